@@ -1,0 +1,39 @@
+#pragma once
+// Drive letters over host folders, the current drive and the current
+// directory of every drive, kept as DOS keeps them.
+
+#include <string>
+#include <vector>
+
+struct DriveMapping {
+    char Letter;        // 'A' to 'Z'
+    std::string Folder; // host folder
+};
+
+// "C=/;D=/media/usb": letters and folders; entries that make no sense are
+// skipped. Returns false when one was skipped.
+bool ParseDriveTable(const std::string& text, std::vector<DriveMapping>& table);
+
+// Takes the table from VARDLINK_DRIVES (default C=/), then picks the current
+// drive as the one whose folder holds the working folder most closely, with
+// that folder as its current directory.
+void InitDrives();
+
+// The same from a given table; every drive's current directory is its root
+// except the one holding the working folder.
+void SetDriveTable(const std::vector<DriveMapping>& table);
+
+// A letter is a drive while its folder exists.
+bool DriveExists(char letter);
+
+int GetCurrentDrive();           // 0 = A
+int SetCurrentDrive(int drive);  // 0 = A; an invalid drive changes nothing (15)
+
+// drive: 0 = current, 1 = A. Gives "C:\" or "C:\CNC".
+int GetDir(int drive, std::string& dir);
+
+// Changes the current directory of the path's drive. Like the runtime the
+// program was written for, a path with a drive letter also makes that drive
+// current. The process's working folder follows the current drive's current
+// directory, so that a shell started from the program starts there.
+int ChDir(const std::string& path);

@@ -1,0 +1,114 @@
+#include "platform/dos/folder_names.h"
+
+#include "platform/dos/names.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+
+long FolderNames::Lookup(const std::string& typed) const {
+    std::string up = DosUpper(typed);
+    auto d = ByDosUpper.find(up);
+    if (d != ByDosUpper.end()) return long(d->second);
+    auto h = ByHostUpper.find(up);
+    if (h != ByHostUpper.end()) return long(h->second);
+    return -1;
+}
+
+std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost) {
+    auto names = std::make_shared<FolderNames>();
+    names->Dos = AssignDosNames(sortedHost);
+    names->Host = std::move(sortedHost);
+    names->ByDosUpper.reserve(names->Host.size());
+    names->ByHostUpper.reserve(names->Host.size());
+    for (size_t i = 0; i < names->Host.size(); ++i) {
+        names->ByDosUpper.emplace(DosUpper(names->Dos[i]), i);
+        names->ByHostUpper.emplace(DosUpper(names->Host[i]), i);
+    }
+    return names;
+}
+
+namespace {
+
+struct CacheEntry {
+    std::string Dir;
+    dev_t Dev;
+    ino_t Ino;
+    struct timespec Mtime;
+    std::shared_ptr<const FolderNames> Names;
+};
+
+constexpr size_t kCacheSize = 8;
+std::vector<CacheEntry> Cache;
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A folder's change time has the file system's coarse granularity: a change
+// made in the same tick as our read would leave it equal. So a listing is
+// kept only when the folder had not changed for a while before it was read.
+bool SettledLongEnough(const struct stat& st) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec > 2;
+}
+
+void Store(const std::string& dir, const struct stat& st, std::shared_ptr<const FolderNames> names) {
+    if (!SettledLongEnough(st)) return;
+    for (auto& e : Cache)
+        if (e.Dir == dir) {
+            e = CacheEntry{dir, st.st_dev, st.st_ino, st.st_mtim, std::move(names)};
+            return;
+        }
+    if (Cache.size() >= kCacheSize) Cache.erase(Cache.begin());
+    Cache.push_back(CacheEntry{dir, st.st_dev, st.st_ino, st.st_mtim, std::move(names)});
+}
+
+} // namespace
+
+std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err) {
+    err = 0;
+    struct stat st {};
+    if (stat(hostDir.c_str(), &st) != 0) {
+        err = errno;
+        return nullptr;
+    }
+    for (auto& e : Cache)
+        if (e.Dir == hostDir && e.Dev == st.st_dev && e.Ino == st.st_ino && SameTime(e.Mtime, st.st_mtim))
+            return e.Names;
+    DIR* d = opendir(hostDir.c_str());
+    if (!d) {
+        err = errno;
+        return nullptr;
+    }
+    std::vector<std::string> hosts;
+    while (struct dirent* de = readdir(d)) {
+        if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
+        hosts.emplace_back(de->d_name);
+    }
+    closedir(d);
+    std::sort(hosts.begin(), hosts.end());
+    auto names = MakeFolderNames(std::move(hosts));
+    Store(hostDir, st, names);
+    return names;
+}
+
+void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names) {
+    struct stat st {};
+    if (stat(hostDir.c_str(), &st) == 0) Store(hostDir, st, std::move(names));
+}
+
+void ForgetFolderNames() { Cache.clear(); }
+
+std::string DosNameIn(const std::string& hostDir, const std::string& hostName) {
+    int err = 0;
+    auto names = GetFolderNames(hostDir, err);
+    if (!names) return hostName;
+    auto it = std::lower_bound(names->Host.begin(), names->Host.end(), hostName);
+    if (it != names->Host.end() && *it == hostName) return names->Dos[size_t(it - names->Host.begin())];
+    return hostName;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// For platform/ only: the host names of one folder with the DOS names they
+// are shown by, kept for a while so that a walk over a folder does not read
+// it again for every name it looks up.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct FolderNames {
+    std::vector<std::string> Host; // byte order
+    std::vector<std::string> Dos;  // parallel to Host
+    std::unordered_map<std::string, size_t> ByDosUpper;
+    std::unordered_map<std::string, size_t> ByHostUpper; // the first in byte order
+
+    // The entry a typed name means when the host has no entry of exactly that
+    // name: the one showing that DOS name, else the host name ignoring case.
+    // Returns the index or -1.
+    long Lookup(const std::string& typed) const;
+};
+
+// Builds the lookup tables over names already in byte order.
+std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost);
+
+// The names of hostDir, from the cache when the folder has not changed since.
+// On failure returns null with errno's value in err.
+std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err);
+
+// A listing read by someone else (the directory search) offered to the cache.
+void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names);
+
+// Called by every service that changes a folder.
+void ForgetFolderNames();
+
+// The DOS name hostName shows in hostDir (the name itself when it cannot be
+// read).
+std::string DosNameIn(const std::string& hostDir, const std::string& hostName);

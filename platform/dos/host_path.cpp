@@ -1,0 +1,140 @@
+#include "platform/dos/host_path.h"
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/folder_names.h"
+#include "platform/dos/host_error.h"
+#include "platform/dos/names.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '/') return dir + name;
+    return dir + '/' + name;
+}
+
+namespace {
+
+// Finds the host entry a typed component means in hostDir: the entry of
+// exactly that name, else the one showing it as its DOS name, else the host
+// name ignoring case. Returns 0 (found), ENOENT, or another errno.
+int FindComponent(const std::string& hostDir, const std::string& typed, std::string& host) {
+    if (typed.find('\0') != std::string::npos) return ENOENT;
+    struct stat st {};
+    if (typed.size() <= NAME_MAX && lstat(JoinHost(hostDir, typed).c_str(), &st) == 0) {
+        host = typed;
+        return 0;
+    }
+    int err = errno;
+    if (typed.size() <= NAME_MAX && err != ENOENT) return err;
+    auto names = GetFolderNames(hostDir, err);
+    if (!names) return err;
+    long i = names->Lookup(typed);
+    if (i < 0) return ENOENT;
+    host = names->Host[size_t(i)];
+    return 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
+    r = ResolvedPath{};
+    std::string full;
+    if (dosPath.empty() || dosPath.find('\0') != std::string::npos) return dePathNotFound;
+    int rc = ExpandDosPath(dosPath, full);
+    if (rc) return rc;
+    int drive;
+    bool absolute;
+    std::vector<std::string> typed;
+    SplitDosPath(dosPath, drive, absolute, typed);
+    if (drive < 0) drive = GetCurrentDrive();
+    std::string root = DriveRoot(drive);
+    if (root.empty()) return deInvalidDrive;
+    std::vector<std::string> comps;
+    if (!absolute) comps = DriveCurrentComps(drive);
+    comps.insert(comps.end(), typed.begin(), typed.end());
+    NormalizeComps(comps);
+    r.Drive = drive;
+    std::string dir = root;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        std::string host;
+        int err = FindComponent(dir, comps[i], host);
+        bool last = i + 1 == comps.size();
+        if (err && !(last && err == ENOENT)) {
+            SetHostError(err);
+            return dePathNotFound;
+        }
+        if (last) {
+            r.HostDir = dir;
+            r.LeafExists = err == 0;
+            r.Leaf = err ? comps[i] : host;
+            r.Comps.push_back(r.Leaf);
+            r.HostPath = JoinHost(dir, r.Leaf);
+            return deOk;
+        }
+        dir = JoinHost(dir, host);
+        r.Comps.push_back(host);
+        if (!IsFolder(dir)) {
+            SetHostError(ENOTDIR);
+            return dePathNotFound;
+        }
+    }
+    // The root of the drive itself.
+    r.HostDir = root;
+    r.HostPath = root;
+    r.LeafExists = true;
+    return deOk;
+}
+
+int DosToHostPath(const std::string& dosPath, std::string& hostPath) {
+    ResolvedPath r;
+    int rc = ResolveDosPath(dosPath, r);
+    hostPath = rc ? std::string() : r.HostPath;
+    return rc;
+}
+
+int HostToDosPath(const std::string& hostPath, std::string& dosPath) {
+    dosPath.clear();
+    int best = -1;
+    size_t bestLen = 0;
+    for (int n = 0; n < 26; ++n) {
+        std::string root = DriveRoot(n);
+        if (root.empty() || root.size() < bestLen || (best >= 0 && root.size() == bestLen)) continue;
+        bool inside = root == "/" ? !hostPath.empty() && hostPath[0] == '/'
+                                  : hostPath.compare(0, root.size(), root) == 0 &&
+                                        (hostPath.size() == root.size() || hostPath[root.size()] == '/');
+        if (inside) {
+            best = n;
+            bestLen = root.size();
+        }
+    }
+    if (best < 0) return dePathNotFound;
+    std::string dir = DriveRoot(best);
+    dosPath = std::string(1, char('A' + best)) + ":\\";
+    size_t i = dir == "/" ? 1 : dir.size();
+    bool first = true;
+    while (i < hostPath.size()) {
+        if (hostPath[i] == '/') {
+            ++i;
+            continue;
+        }
+        size_t j = hostPath.find('/', i);
+        if (j == std::string::npos) j = hostPath.size();
+        std::string comp = hostPath.substr(i, j - i);
+        i = j;
+        if (comp == ".") continue;
+        if (!first) dosPath += '\\';
+        dosPath += DosNameIn(dir, comp);
+        dir = JoinHost(dir, comp);
+        first = false;
+    }
+    return deOk;
+}

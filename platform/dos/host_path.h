@@ -1,0 +1,42 @@
+#pragma once
+// For platform/ only (the editor's save, the port capture, the file
+// services): DOS paths turned into host paths and back. Code above platform/
+// speaks DOS paths alone.
+
+#include <string>
+#include <vector>
+
+struct ResolvedPath {
+    int Drive = -1;                 // 0 = A
+    std::vector<std::string> Comps; // host names below the drive's root
+    std::string HostDir;            // the folder holding the last component
+    std::string Leaf;               // host name of the last component; as typed when missing
+    bool LeafExists = false;
+    std::string HostPath;           // the whole host path
+    bool IsRoot() const { return Comps.empty(); }
+};
+
+// Every folder on the way must exist (else 3, path not found; 15 for a drive
+// that is not there); the last component may be missing, for a create.
+int ResolveDosPath(const std::string& dosPath, ResolvedPath& resolved);
+
+// The host path of a DOS path (last component as typed if it does not exist).
+int DosToHostPath(const std::string& dosPath, std::string& hostPath);
+
+// The DOS path of a host path inside some drive (the drive with the longest
+// matching folder), each component by the name its folder shows for it.
+int HostToDosPath(const std::string& hostPath, std::string& dosPath);
+
+std::string JoinHost(const std::string& dir, const std::string& name);
+
+// The canonical host folder of a drive, or empty when it is not a drive.
+std::string DriveRoot(int drive);
+
+// The current directory of a drive as host names below its root.
+std::vector<std::string> DriveCurrentComps(int drive);
+
+// The same as the DOS names shown for it.
+std::vector<std::string> DriveCurrentDosComps(int drive);
+
+// True when hostPath is the current directory of some drive.
+bool IsSomeCurrentDir(const std::string& hostPath);

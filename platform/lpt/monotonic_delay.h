@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/lpt/delay.h"
+
+#include <cstdint>
+
+// The real delay: sleeps to an absolute deadline on the monotonic clock
+// until shortly before it, then polls the clock up to the deadline.
+//
+// A plain relative sleep ends late by the timer slack and the wake-up
+// latency, ~100 us on an ordinary kernel: ten percent of a 1 ms strobe.
+// Polling the whole wait would be exact but burns a CPU for the length of
+// a transfer. The sleep is therefore cut short by a margin that follows the
+// wake-up latency this machine actually shows, so the poll that finishes
+// the wait is short.
+class MonotonicDelay : public DelayService {
+public:
+    void WaitMillis(unsigned ms) override;
+    void WaitMicros(unsigned us) override;
+    void IdleMicros(unsigned us) override;
+    uint64_t NowMicros() override;
+
+    // Current sleep margin in nanoseconds (for the benchmark).
+    int64_t MarginNanos() const { return margin_ns_; }
+
+    // Waits to `deadline_ns` on the monotonic clock; exposed for the
+    // benchmark, which compares against its own deadline.
+    void WaitUntil(int64_t deadline_ns);
+
+private:
+    void Learn(int64_t late_ns);
+
+    // Start conservatively; the margin shrinks to what the machine needs.
+    int64_t margin_ns_ = 200'000;
+    int64_t late_mean_ns_ = 60'000;
+    int64_t late_dev_ns_ = 20'000;
+};
+
+// Monotonic clock in nanoseconds.
+int64_t MonotonicNanos();

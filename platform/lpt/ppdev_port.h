@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/lpt/port_backend.h"
+
+#include <memory>
+#include <string>
+
+// The calls the device backend makes, so that tests can record them and
+// make them fail. Failures return the negative errno value.
+class PpdevSystem {
+public:
+    virtual ~PpdevSystem() = default;
+    virtual int Open(const char* path, int flags) = 0;              // fd or -errno
+    virtual int Ioctl(int fd, unsigned long request, void* arg) = 0; // 0 or -errno
+    virtual int Close(int fd) = 0;                                   // 0 or -errno
+};
+
+// The host's own open/ioctl/close.
+PpdevSystem& PpdevHostSystem();
+
+// A port reached through the kernel's parallel port device (ppdev).
+//
+// The driver passes register values through untouched: PPWDATA and
+// PPWCONTROL write what they are given, PPRSTATUS returns the raw status
+// register, so the values are the ones the DOS program put on the bus.
+// The port is claimed exclusively for as long as this object lives.
+class PpdevPort : public PortBackend {
+public:
+    // Opens and claims `device`, sets the data lines to output and puts the
+    // control register at rest. On failure returns null and a reason the
+    // operator can act on, naming the device.
+    static std::unique_ptr<PpdevPort> Open(const std::string& device, PpdevSystem& system,
+                                           std::string* reason);
+    ~PpdevPort() override;
+    PpdevPort(const PpdevPort&) = delete;
+    PpdevPort& operator=(const PpdevPort&) = delete;
+
+    void WriteData(uint8_t value) override;
+    uint8_t ReadStatus() override;
+    void WriteControl(uint8_t value) override;
+    uint16_t Base() const override { return 0x378; }
+    std::string Name() const override { return device_; }
+    void Close() override;
+
+    // The errno of the last register access that failed, 0 if none did.
+    int LastError() const { return last_error_; }
+
+private:
+    PpdevPort(std::string device, PpdevSystem& system, int fd);
+
+    std::string device_;
+    PpdevSystem& system_;
+    int fd_;
+    int last_error_ = 0;
+};
