@@ -63,7 +63,7 @@ public:
     // terminal after each event.
     void WriteScreen(int x, int y, const TCell* cells, int count);
     void FlushScreen();
-    void Redraw() ; // everything, at once
+    void Redraw(); // everything, at once
     void SetScreenSize(int w, int h);
     void Suspend();
     void Resume();
@@ -76,6 +76,10 @@ public:
     void AbortAll();
     bool Aborting() const { return AbortRequested; }
 
+    // Takes p out of its owner now and deletes it before the next event:
+    // for a view that closes itself from inside its own HandleEvent.
+    void DestroyLater(TView* p);
+
     // Counters for tests and benchmarks.
     uint64_t EmptyEvents = 0;
     uint64_t Flushes = 0;
@@ -83,6 +87,8 @@ public:
 protected:
     std::deque<TEvent> Pending;
     std::vector<TCell> Screen;
+    std::vector<bool> RowDirty;
+    std::vector<TView*> Doomed;
     int ScreenW = 0, ScreenH = 0;
     bool ScreenDirty = true;
     int IdleRequestMicros = -1;

@@ -1,0 +1,422 @@
+#include "platform/ui/program.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/ui/desktop.h"
+#if __has_include("platform/ui/status_line.h")
+#include "platform/ui/status_line.h"
+#define VL_HAVE_STATUS_LINE 1
+#endif
+#if __has_include("platform/ui/menu_view.h")
+#include "platform/ui/menu_view.h"
+#define VL_HAVE_MENU_VIEW 1
+#endif
+#if __has_include("platform/ui/window.h")
+#include "platform/ui/window.h"
+#define VL_HAVE_WINDOW 1
+#endif
+
+TProgram* Application = nullptr;
+TDesktop* Desktop = nullptr;
+TMenuView* MenuBar = nullptr;
+TStatusLine* StatusLine = nullptr;
+std::function<bool()> LowMemoryTest = [] { return false; };
+
+namespace {
+
+// How long the loop may sleep when nobody asked for empty events: the
+// clock on the top line must still tick at least twice a second.
+constexpr int IdleWaitMs = 250;
+// While a mouse button is held, auto-repeat events follow at this pace.
+constexpr int AutoFirstMs = 400;
+constexpr int AutoRepeatMs = 50;
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+TView* AsView(TStatusLine* s) {
+#ifdef VL_HAVE_STATUS_LINE
+    return s;
+#else
+    (void)s;
+    return nullptr;
+#endif
+}
+
+TView* AsView(TMenuView* m) {
+#ifdef VL_HAVE_MENU_VIEW
+    return m;
+#else
+    (void)m;
+    return nullptr;
+#endif
+}
+
+struct MouseTrack {
+    uint8_t Held = 0;
+    TPoint Where;
+    uint64_t PressMs = 0;
+    uint64_t LastAutoMs = 0;
+};
+MouseTrack Mouse;
+
+} // namespace
+
+TProgram::TProgram(Terminal& terminal, StatusLineFactory status, MenuBarFactory menu,
+                   DesktopFactory desktop)
+    : TGroup(TRect(0, 0, terminal.Width(), terminal.Height())), Term(terminal) {
+    Application = this;
+    State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed | sfActive;
+    Options = 0;
+    ScreenW = terminal.Width();
+    ScreenH = terminal.Height();
+    Screen.assign(static_cast<std::size_t>(ScreenW) * ScreenH, TCell{' ', 0x07});
+    RowDirty.assign(ScreenH, true);
+    TRect r = GetExtent();
+    if (desktop && (Desktop = desktop(r))) Insert(Desktop);
+    if (status) {
+        StatusLine = status(r);
+        if (TView* v = AsView(StatusLine)) Insert(v);
+    }
+    if (menu) {
+        MenuBar = menu(r);
+        if (TView* v = AsView(MenuBar)) Insert(v);
+    }
+    Mouse = {};
+}
+
+TProgram::~TProgram() {
+    // The three standard views go with the group; forget them first so that
+    // nothing reaches them while they are being destroyed.
+    Desktop = nullptr;
+    StatusLine = nullptr;
+    MenuBar = nullptr;
+    while (!Subviews.empty()) {
+        TView* v = Subviews.back();
+        Remove(v);
+        delete v;
+    }
+    for (TView* v : Doomed) delete v;
+    Doomed.clear();
+    if (Application == this) Application = nullptr;
+    TheTopView = nullptr;
+}
+
+TDesktop* TProgram::InitDesktop(TRect r) {
+    r.A.Y++;
+    r.B.Y--;
+    return new TDesktop(r);
+}
+
+TPalette TProgram::GetPalette() const { return VL_PALETTE(cpAppColor); }
+
+void TProgram::DestroyLater(TView* p) {
+    if (!p) return;
+    if (p->Owner) p->Owner->Remove(p);
+    Doomed.push_back(p);
+}
+
+void TProgram::RequestIdleEvents(int intervalMicros) {
+    if (intervalMicros < 0) return;
+    if (IdleRequestMicros < 0 || intervalMicros < IdleRequestMicros) IdleRequestMicros = intervalMicros;
+}
+
+void TProgram::WriteScreen(int x, int y, const TCell* cells, int count) {
+    if (y < 0 || y >= ScreenH) return;
+    for (int i = 0; i < count; ++i) {
+        int cx = x + i;
+        if (cx < 0 || cx >= ScreenW) continue;
+        TCell& c = Screen[static_cast<std::size_t>(y) * ScreenW + cx];
+        if (!(c == cells[i])) {
+            c = cells[i];
+            RowDirty[y] = true;
+            ScreenDirty = true;
+        }
+    }
+}
+
+void TProgram::UpdateCursor() {
+    TView* v = this;
+    for (;;) {
+        auto* g = dynamic_cast<TGroup*>(v);
+        if (!g || !g->Current) break;
+        v = g->Current;
+    }
+    bool show = v != this && (v->State & sfCursorVis) && (v->State & sfFocused) && v->Exposed() &&
+                v->GetExtent().Contains(v->Cursor);
+    if (show) {
+        // Hidden when a view in front covers the cursor cell.
+        TPoint g = v->MakeGlobal(v->Cursor);
+        TView* top = v;
+        for (TView* u = v; u->Owner; u = u->Owner) {
+            TGroup* o = u->Owner;
+            for (int k = o->IndexOf(u) + 1; k < o->Count(); ++k) {
+                TView* s = o->At(k);
+                if ((s->State & sfVisible) && s->MouseInView(g)) show = false;
+            }
+            top = o;
+        }
+        (void)top;
+        if (show) {
+            Term.SetCursor(g.X, g.Y, true, v->State & sfCursorIns);
+            return;
+        }
+    }
+    Term.SetCursor(0, 0, false, false);
+}
+
+void TProgram::FlushScreen() {
+    for (TView* v : Doomed) delete v;
+    Doomed.clear();
+    if (ScreenDirty) {
+        for (int y = 0; y < ScreenH; ++y) {
+            if (!RowDirty[y]) continue;
+            Term.WriteCells(0, y, &Screen[static_cast<std::size_t>(y) * ScreenW], ScreenW);
+            RowDirty[y] = false;
+        }
+        ScreenDirty = false;
+    }
+    UpdateCursor();
+    Term.Flush();
+    ++Flushes;
+}
+
+void TProgram::Redraw() {
+    std::fill(RowDirty.begin(), RowDirty.end(), true);
+    ScreenDirty = true;
+    DrawView();
+}
+
+void TProgram::SetScreenSize(int w, int h) {
+    if (w == ScreenW && h == ScreenH) return;
+    ScreenW = w;
+    ScreenH = h;
+    Screen.assign(static_cast<std::size_t>(w) * h, TCell{' ', 0x07});
+    RowDirty.assign(h, true);
+    ScreenDirty = true;
+    ChangeBounds(TRect(0, 0, w, h));
+    Redraw();
+}
+
+void TProgram::Suspend() { Term.Suspend(); }
+
+void TProgram::Resume() {
+    Term.Resume();
+    Redraw();
+}
+
+void TProgram::DosShell() {
+    Suspend();
+    const char* shell = std::getenv("SHELL");
+    if (!shell || !*shell) shell = "/bin/sh";
+    const char msg[] = "Type EXIT to return...\n";
+    if (write(STDOUT_FILENO, msg, sizeof msg - 1) < 0) {
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(shell, shell, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Resume();
+}
+
+void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
+    event = TEvent{};
+    switch (te.Kind) {
+    case TermEventKind::Key:
+        event.What = evKeyDown;
+        event.KeyDown = {te.KeyCode, te.CharCode, te.ShiftState};
+        break;
+    case TermEventKind::MouseDown:
+    case TermEventKind::MouseUp:
+    case TermEventKind::MouseMove:
+    case TermEventKind::MouseWheel:
+        event.What = te.Kind == TermEventKind::MouseDown ? evMouseDown
+                     : te.Kind == TermEventKind::MouseUp ? evMouseUp
+                     : te.Kind == TermEventKind::MouseMove ? evMouseMove
+                                                           : evMouseWheel;
+        event.Mouse.Where = {te.X, te.Y};
+        event.Mouse.Buttons = te.Buttons;
+        event.Mouse.DoubleClick = te.DoubleClick;
+        event.Mouse.Wheel = te.Wheel;
+        event.Mouse.ShiftState = te.ShiftState;
+        Mouse.Where = event.Mouse.Where;
+        if (te.Kind == TermEventKind::MouseDown) {
+            Mouse.Held = te.Buttons;
+            Mouse.PressMs = Mouse.LastAutoMs = NowMs();
+        } else if (te.Kind == TermEventKind::MouseUp) {
+            Mouse.Held = 0;
+        } else if (te.Kind == TermEventKind::MouseMove && !te.Buttons) {
+            event.What = evNothing; // we only track moves with a button down
+        }
+        break;
+    case TermEventKind::Resize:
+        SetScreenSize(Term.Width(), Term.Height());
+        event.What = evNothing;
+        break;
+    case TermEventKind::None: break;
+    }
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    event = TEvent{};
+    if (!Pending.empty()) {
+        event = Pending.front();
+        Pending.pop_front();
+    } else {
+        // Whatever the last event changed is shown before we wait.
+        FlushScreen();
+        int wantUs = IdleRequestMicros;
+        IdleRequestMicros = -1;
+        int timeoutMs;
+        if (wantUs == 0 || (wantUs > 0 && wantUs < 1000))
+            timeoutMs = 0;
+        else if (wantUs > 0)
+            timeoutMs = wantUs / 1000;
+        else
+            timeoutMs = IdleWaitMs;
+        if (Mouse.Held) timeoutMs = std::min(timeoutMs, AutoRepeatMs);
+        TermEvent te;
+        if (Term.ReadEvent(te, timeoutMs)) {
+            TranslateTermEvent(te, event);
+        } else if (wantUs > 0 && wantUs < 1000) {
+            std::this_thread::sleep_for(std::chrono::microseconds(wantUs));
+        }
+        if (event.What == evNothing && Mouse.Held) {
+            uint64_t now = NowMs();
+            if (now - Mouse.PressMs >= AutoFirstMs && now - Mouse.LastAutoMs >= AutoRepeatMs) {
+                Mouse.LastAutoMs = now;
+                event.What = evMouseAuto;
+                event.Mouse.Where = Mouse.Where;
+                event.Mouse.Buttons = Mouse.Held;
+            }
+        }
+        if (event.What == evNothing) {
+            Idle();
+            ++EmptyEvents;
+        }
+    }
+    if (TView* sl = AsView(StatusLine)) {
+        if ((event.What & evKeyDown) ||
+            ((event.What & evMouseDown) && (sl->State & sfVisible) && sl->MouseInView(event.Mouse.Where)))
+            sl->HandleEvent(event);
+    }
+}
+
+void TProgram::PutEvent(TEvent& event) { Pending.push_back(event); }
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown) {
+        char c = GetAltChar(event.KeyDown.KeyCode);
+        if (c >= '1' && c <= '9') {
+            TEvent b = TEvent::Broadcast(cmSelectWindowNum);
+            b.Message.InfoLong = c - '0';
+            if (Desktop) Desktop->HandleEvent(b);
+            if (b.What == evNothing) {
+                ClearEvent(event);
+                return;
+            }
+        }
+    }
+    TGroup::HandleEvent(event);
+    if (event.What == evCommand && event.Message.Command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void TProgram::Idle() {
+#ifdef VL_HAVE_STATUS_LINE
+    if (StatusLine) StatusLine->Update();
+#endif
+    if (CommandSetChanged) {
+        CommandSetChanged = false;
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
+}
+
+void TProgram::Run() { Execute(); }
+
+void TProgram::AbortAll() { AbortRequested = true; }
+
+TView* TProgram::ValidView(TView* p) {
+    if (!p) return nullptr;
+    if (LowMemoryTest && LowMemoryTest()) {
+        delete p;
+        OutOfMemory();
+        return nullptr;
+    }
+    if (!p->Valid(cmValid)) {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+TWindow* TProgram::InsertWindow(TWindow* w) {
+#ifdef VL_HAVE_WINDOW
+    if (ValidView(w)) {
+        if (Desktop) {
+            Desktop->Insert(w);
+            return w;
+        }
+        delete w;
+    }
+#else
+    (void)w;
+#endif
+    return nullptr;
+}
+
+uint16_t TProgram::ExecuteDialog(TView* p, void* data) {
+    uint16_t c = cmCancel;
+    if (ValidView(p)) {
+        if (data) p->SetData(data);
+        c = Desktop ? Desktop->ExecView(p) : ExecView(p);
+        if (c != cmCancel && data) p->GetData(data);
+        delete p;
+    }
+    return c;
+}
+
+TApplication::TApplication(Terminal& terminal, StatusLineFactory status, MenuBarFactory menu,
+                           DesktopFactory desktop)
+    : TProgram(terminal, status, menu, desktop) {}
+
+void TApplication::HandleEvent(TEvent& event) {
+    TProgram::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Message.Command) {
+    case cmTile: Tile(); break;
+    case cmCascade: Cascade(); break;
+    case cmDosShell: DosShell(); break;
+    default: return;
+    }
+    ClearEvent(event);
+}
+
+void TApplication::GetTileRect(TRect& r) { r = Desktop ? Desktop->GetExtent() : GetExtent(); }
+
+void TApplication::Tile() {
+    TRect r;
+    GetTileRect(r);
+    if (Desktop) Desktop->Tile(r);
+}
+
+void TApplication::Cascade() {
+    TRect r;
+    GetTileRect(r);
+    if (Desktop) Desktop->Cascade(r);
+}
