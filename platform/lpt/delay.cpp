@@ -10,7 +10,9 @@ namespace {
 
 DelayService* installed = nullptr;
 
-DelayService& Current() { return installed ? *installed : DelayRealService(); }
+DelayService& Current() {
+    return installed ? *installed : DelayRealService();
+}
 
 } // namespace
 
@@ -25,10 +27,18 @@ DelayService* DelayInstall(DelayService* service) {
     return previous;
 }
 
-void Delay(unsigned ms) { Current().WaitMillis(ms); }
-void DelayMicros(unsigned us) { Current().WaitMicros(us); }
-void DelayIdleMicros(unsigned us) { Current().IdleMicros(us); }
-uint64_t DelayNowMicros() { return Current().NowMicros(); }
+void Delay(unsigned ms) {
+    Current().WaitMillis(ms);
+}
+void DelayMicros(unsigned us) {
+    Current().WaitMicros(us);
+}
+void DelayIdleMicros(unsigned us) {
+    Current().IdleMicros(us);
+}
+uint64_t DelayNowMicros() {
+    return Current().NowMicros();
+}
 
 DelayRealtimeResult DelayInitRealtime() {
     DelayRealtimeResult result;

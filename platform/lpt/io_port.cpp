@@ -56,9 +56,11 @@ std::string IoPortName(uint16_t base) {
 std::unique_ptr<IoPort> IoPort::Open(uint16_t base, IoSystem& system, std::string* reason) {
     const int rc = system.Permit(base, kRegisterCount, true);
     if (rc < 0) {
-        std::string text = IoPortName(base) + ": no access to the port registers: " + std::strerror(-rc);
+        std::string text =
+            IoPortName(base) + ": no access to the port registers: " + std::strerror(-rc);
         if (rc == -ENOSYS)
-            text += " (this kernel offers no direct port access; use the device, e.g. /dev/parport0)";
+            text +=
+                " (this kernel offers no direct port access; use the device, e.g. /dev/parport0)";
         else if (rc == -EPERM)
             text += " (needs root or the CAP_SYS_RAWIO capability)";
         *reason = text;
@@ -67,15 +69,21 @@ std::unique_ptr<IoPort> IoPort::Open(uint16_t base, IoSystem& system, std::strin
     return std::unique_ptr<IoPort>(new IoPort(base, system));
 }
 
-IoPort::~IoPort() { Close(); }
+IoPort::~IoPort() {
+    Close();
+}
 
-std::string IoPort::Name() const { return IoPortName(base_); }
+std::string IoPort::Name() const {
+    return IoPortName(base_);
+}
 
 void IoPort::WriteData(uint8_t value) {
     if (open_) system_.Out(base_, value);
 }
 
-uint8_t IoPort::ReadStatus() { return open_ ? system_.In(static_cast<uint16_t>(base_ + 1)) : 0xFF; }
+uint8_t IoPort::ReadStatus() {
+    return open_ ? system_.In(static_cast<uint16_t>(base_ + 1)) : 0xFF;
+}
 
 void IoPort::WriteControl(uint8_t value) {
     if (open_) system_.Out(static_cast<uint16_t>(base_ + 2), value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <ctime>
 #include <sys/prctl.h>
 
@@ -56,14 +57,17 @@ int64_t MonotonicNanos() {
 void MonotonicDelay::Learn(int64_t late_ns) {
     // A preempted wake-up says nothing about the usual latency; cap it so
     // one outlier does not make the following waits poll for long.
-    late_ns = std::clamp<int64_t>(late_ns, 0, kMaxMarginNs);
-    // Running mean and mean deviation with gain 1/8, as round-trip
-    // estimators do: quick to follow, slow to be fooled.
-    const int64_t err = late_ns - late_mean_ns_;
-    late_mean_ns_ += err / 8;
-    late_dev_ns_ += ((err < 0 ? -err : err) - late_dev_ns_) / 8;
-    margin_ns_ =
-        std::clamp<int64_t>(late_mean_ns_ + 4 * late_dev_ns_ + kGuardNs, kMinMarginNs, kMaxMarginNs);
+    late_ns_[late_next_] = std::clamp<int64_t>(late_ns, 0, kMaxMarginNs);
+    late_next_ = (late_next_ + 1) % kSamples;
+    late_count_ = std::min(late_count_ + 1, kSamples);
+
+    // Wake early enough for 95 of 100 wake-ups; the few later ones overshoot
+    // by a few microseconds, which costs less than polling for all of them.
+    std::array<int64_t, kSamples> sorted = late_ns_;
+    const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(late_count_);
+    const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>((late_count_ - 1) * 95 / 100);
+    std::nth_element(sorted.begin(), rank, end);
+    margin_ns_ = std::clamp<int64_t>(*rank + kGuardNs, kMinMarginNs, kMaxMarginNs);
 }
 
 void MonotonicDelay::WaitUntil(int64_t deadline_ns) {
@@ -97,4 +101,6 @@ void MonotonicDelay::IdleMicros(unsigned us) {
     SleepUntil(MonotonicNanos() + static_cast<int64_t>(us) * 1'000);
 }
 
-uint64_t MonotonicDelay::NowMicros() { return static_cast<uint64_t>(MonotonicNanos() / 1'000); }
+uint64_t MonotonicDelay::NowMicros() {
+    return static_cast<uint64_t>(MonotonicNanos() / 1'000);
+}

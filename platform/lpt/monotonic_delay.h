@@ -2,6 +2,8 @@
 
 #include "platform/lpt/delay.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The real delay: sleeps to an absolute deadline on the monotonic clock
@@ -11,8 +13,9 @@
 // latency, ~100 us on an ordinary kernel: ten percent of a 1 ms strobe.
 // Polling the whole wait would be exact but burns a CPU for the length of
 // a transfer. The sleep is therefore cut short by a margin that follows the
-// wake-up latency this machine actually shows, so the poll that finishes
-// the wait is short.
+// wake-up latency this machine actually shows (a high percentile of the
+// recent wake-ups), so the poll that finishes the wait is short; the rare
+// wake-up later than the margin ends the wait a few microseconds late.
 class MonotonicDelay : public DelayService {
 public:
     void WaitMillis(unsigned ms) override;
@@ -23,17 +26,17 @@ public:
     // Current sleep margin in nanoseconds (for the benchmark).
     int64_t MarginNanos() const { return margin_ns_; }
 
-    // Waits to `deadline_ns` on the monotonic clock; exposed for the
-    // benchmark, which compares against its own deadline.
-    void WaitUntil(int64_t deadline_ns);
-
 private:
+    void WaitUntil(int64_t deadline_ns);
     void Learn(int64_t late_ns);
+
+    static constexpr std::size_t kSamples = 64;
 
     // Start conservatively; the margin shrinks to what the machine needs.
     int64_t margin_ns_ = 200'000;
-    int64_t late_mean_ns_ = 60'000;
-    int64_t late_dev_ns_ = 20'000;
+    std::array<int64_t, kSamples> late_ns_{};
+    std::size_t late_count_ = 0; // samples taken, the ring is full from kSamples
+    std::size_t late_next_ = 0;
 };
 
 // Monotonic clock in nanoseconds.

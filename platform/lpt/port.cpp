@@ -34,9 +34,13 @@ uint8_t PortIn(uint16_t address) {
     return kEmptyBus;
 }
 
-uint16_t BiosEquipmentWord() { return installed ? 0x4000 : 0; }
+uint16_t BiosEquipmentWord() {
+    return installed ? 0x4000 : 0;
+}
 
-uint16_t BiosLpt1Base() { return installed ? installed->Base() : 0; }
+uint16_t BiosLpt1Base() {
+    return installed ? installed->Base() : 0;
+}
 
 void PrinterInit(int port) {
     if (port != 0 || !installed) return;
@@ -75,9 +79,13 @@ bool LptOpen(const char* text) {
     return true;
 }
 
-bool LptOpenFromEnvironment() { return LptOpen(std::getenv(kPortVariable)); }
+bool LptOpenFromEnvironment() {
+    return LptOpen(std::getenv(kPortVariable));
+}
 
-std::string LptAbsentReason() { return absent_reason; }
+std::string LptAbsentReason() {
+    return absent_reason;
+}
 
 void LptClose() {
     if (installed) installed->Close();
@@ -89,7 +97,9 @@ void LptInstall(std::unique_ptr<PortBackend> backend) {
     installed = std::move(backend);
 }
 
-PortBackend* LptBackend() { return installed.get(); }
+PortBackend* LptBackend() {
+    return installed.get();
+}
 
 void LptReset() {
     LptClose();

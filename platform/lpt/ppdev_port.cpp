@@ -107,7 +107,9 @@ std::unique_ptr<PpdevPort> PpdevPort::Open(const std::string& device, PpdevSyste
     return port;
 }
 
-PpdevPort::~PpdevPort() { Close(); }
+PpdevPort::~PpdevPort() {
+    Close();
+}
 
 void PpdevPort::WriteData(uint8_t value) {
     if (fd_ < 0) return;

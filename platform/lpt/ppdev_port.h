@@ -10,7 +10,7 @@
 class PpdevSystem {
 public:
     virtual ~PpdevSystem() = default;
-    virtual int Open(const char* path, int flags) = 0;              // fd or -errno
+    virtual int Open(const char* path, int flags) = 0;               // fd or -errno
     virtual int Ioctl(int fd, unsigned long request, void* arg) = 0; // 0 or -errno
     virtual int Close(int fd) = 0;                                   // 0 or -errno
 };

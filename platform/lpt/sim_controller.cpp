@@ -45,7 +45,9 @@ SimController::SimController(SimOptions options)
     Log(opened_at_, "ready", logged_ready_ ? kStatusReady : 0);
 }
 
-SimController::~SimController() { Close(); }
+SimController::~SimController() {
+    Close();
+}
 
 std::unique_ptr<SimController> SimController::Open(const SimOptions& options, std::string* reason) {
     auto sim = std::make_unique<SimController>(options);
