@@ -10,44 +10,76 @@ std::string LastHost;
 
 std::string DosErrorText(int code) {
     switch (code) {
-    case deOk: return "No error";
-    case deFileNotFound: return "File not found";
-    case dePathNotFound: return "Path not found";
-    case deTooManyOpenFiles: return "Too many open files";
-    case deAccessDenied: return "Access denied";
-    case deInvalidHandle: return "Invalid handle";
-    case deInvalidData: return "Invalid data";
-    case deInvalidDrive: return "Invalid drive";
-    case deCurrentDirectory: return "Cannot remove current directory";
-    case deNotSameDevice: return "Not same device";
-    case deNoMoreFiles: return "No more files";
-    case deDiskRead: return "Disk read error";
-    case deDiskWrite: return "Disk write error";
-    case deFileNotOpen: return "File not open";
-    default: return "Error " + std::to_string(code);
+    case deOk:
+        return "No error";
+    case deFileNotFound:
+        return "File not found";
+    case dePathNotFound:
+        return "Path not found";
+    case deTooManyOpenFiles:
+        return "Too many open files";
+    case deAccessDenied:
+        return "Access denied";
+    case deInvalidHandle:
+        return "Invalid handle";
+    case deInvalidAccess:
+        return "Invalid access code";
+    case deInvalidData:
+        return "Invalid data";
+    case deInvalidDrive:
+        return "Invalid drive";
+    case deCurrentDirectory:
+        return "Cannot remove current directory";
+    case deNotSameDevice:
+        return "Not same device";
+    case deNoMoreFiles:
+        return "No more files";
+    case deDiskRead:
+        return "Disk read error";
+    case deDiskWrite:
+        return "Disk write error";
+    case deFileNotOpen:
+        return "File not open";
+    default:
+        return "Error " + std::to_string(code);
     }
 }
 
-const std::string& LastHostError() { return LastHost; }
+const std::string& LastHostError() {
+    return LastHost;
+}
 
-void ClearHostError() { LastHost.clear(); }
+void ClearHostError() {
+    LastHost.clear();
+}
 
-void SetHostError(int err) { LastHost = err ? std::strerror(err) : std::string(); }
+void SetHostError(int err) {
+    LastHost = err ? std::strerror(err) : std::string();
+}
 
-void SetHostErrorText(const std::string& text) { LastHost = text; }
+void SetHostErrorText(const std::string& text) {
+    LastHost = text;
+}
 
 int DosCodeOfErrno(int err, bool leaf) {
     switch (err) {
-    case 0: return deOk;
-    case ENOENT: return leaf ? deFileNotFound : dePathNotFound;
+    case 0:
+        return deOk;
+    case ENOENT:
+        return leaf ? deFileNotFound : dePathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return dePathNotFound;
+    case ELOOP:
+        return dePathNotFound;
     case EMFILE:
-    case ENFILE: return deTooManyOpenFiles;
-    case EXDEV: return deNotSameDevice;
-    case EBADF: return deInvalidHandle;
-    default: return deAccessDenied;
+    case ENFILE:
+        return deTooManyOpenFiles;
+    case EXDEV:
+        return deNotSameDevice;
+    case EBADF:
+        return deInvalidHandle;
+    default:
+        return deAccessDenied;
     }
 }
 

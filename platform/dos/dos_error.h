@@ -11,6 +11,7 @@ enum : int {
     deTooManyOpenFiles = 4,
     deAccessDenied = 5,
     deInvalidHandle = 6,
+    deInvalidAccess = 12,
     deInvalidData = 13,
     deInvalidDrive = 15,
     deCurrentDirectory = 16,

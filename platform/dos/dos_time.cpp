@@ -1,7 +1,8 @@
 #include "platform/dos/dos_time.h"
 
 void PackTime(const DateTime& dt, uint32_t& packed) {
-    uint32_t date = (uint32_t(dt.Year - 1980) & 0x7F) << 9 | (dt.Month & 0x0F) << 5 | (dt.Day & 0x1F);
+    uint32_t date =
+        (uint32_t(dt.Year - 1980) & 0x7F) << 9 | (dt.Month & 0x0F) << 5 | (dt.Day & 0x1F);
     uint32_t time = (dt.Hour & 0x1F) << 11 | (dt.Min & 0x3F) << 5 | ((dt.Sec / 2) & 0x1F);
     packed = date << 16 | time;
 }

@@ -13,10 +13,10 @@
 namespace {
 
 struct Drive {
-    std::string Folder;            // as configured
-    std::string Root;              // canonical, found once the folder exists
-    std::vector<std::string> Cur;  // current directory, host names
-    std::string CurDos;            // the same as DOS shows it, "" at the root
+    std::string Folder;           // as configured
+    std::string Root;             // canonical, found once the folder exists
+    std::vector<std::string> Cur; // current directory, host names
+    std::string CurDos;           // the same as DOS shows it, "" at the root
 };
 
 Drive Drives[26];

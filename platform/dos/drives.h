@@ -26,8 +26,8 @@ void SetDriveTable(const std::vector<DriveMapping>& table);
 // A letter is a drive while its folder exists.
 bool DriveExists(char letter);
 
-int GetCurrentDrive();           // 0 = A
-int SetCurrentDrive(int drive);  // 0 = A; an invalid drive changes nothing (15)
+int GetCurrentDrive();          // 0 = A
+int SetCurrentDrive(int drive); // 0 = A; an invalid drive changes nothing (15)
 
 // drive: 0 = current, 1 = A. Gives "C:\" or "C:\CNC".
 int GetDir(int drive, std::string& dir);

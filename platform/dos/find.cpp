@@ -13,6 +13,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 struct FindState {
@@ -37,6 +39,35 @@ void AddDotEntry(FindState& state, const char* name, const std::string& hostDir)
     uint32_t time = 0;
     if (stat(hostDir.c_str(), &st) == 0) time = PackHostTime(st.st_mtime);
     state.Results.push_back(FindState::Result{name, faDirectory, 0, time});
+}
+
+// Looking at every entry is most of a search's time, and mostly waiting for
+// the kernel (or the server, on a network drive); a big folder is looked at
+// by a few workers at once.
+void StatAll(int dirFd, const FolderNames& names, const std::vector<size_t>& picked,
+             std::vector<HostEntryInfo>& infos, std::vector<char>& present) {
+    auto work = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            present[k] = StatHostEntry(dirFd, names.Host[picked[k]].c_str(), infos[k]) == 0;
+    };
+    constexpr size_t kPerWorker = 2048;
+    size_t workers = std::min<size_t>(4, picked.size() / kPerWorker);
+    if (workers < 2) {
+        work(0, picked.size());
+        return;
+    }
+    std::vector<std::thread> pool;
+    size_t step = (picked.size() + workers - 1) / workers;
+    for (size_t w = 1; w < workers; ++w) {
+        size_t from = w * step, to = std::min(picked.size(), from + step);
+        try {
+            pool.emplace_back(work, from, to);
+        } catch (...) {
+            work(from, to); // no thread to be had: do it here
+        }
+    }
+    work(0, std::min(picked.size(), step));
+    for (auto& t : pool) t.join();
 }
 
 int Deliver(SearchRec& rec) {
@@ -73,42 +104,67 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     // No volume label is ever reported, and a search for it alone finds nothing.
     if (pattern.empty() || attr == faVolumeID) return deNoMoreFiles;
 
-    DIR* d = opendir(dir.HostPath.c_str());
-    if (!d) return HostFailure(errno, false);
-    std::vector<std::string> hosts;
-    while (struct dirent* de = readdir(d)) {
-        if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
-        hosts.emplace_back(de->d_name);
+    const bool wild = HasWildcards(pattern);
+    std::shared_ptr<const FolderNames> names;
+    int dirFd = open(dir.HostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return HostFailure(errno, false);
+    if (wild) {
+        // A listing reads the folder as it is now, and leaves it for lookups.
+        DIR* d = opendir(dir.HostPath.c_str());
+        if (!d) {
+            close(dirFd);
+            return HostFailure(errno, false);
+        }
+        std::vector<std::string> hosts;
+        while (struct dirent* de = readdir(d)) {
+            if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
+            hosts.emplace_back(de->d_name);
+        }
+        closedir(d);
+        std::sort(hosts.begin(), hosts.end());
+        names = MakeFolderNames(std::move(hosts));
+        RememberFolderNames(dir.HostPath, names);
+    } else {
+        // One name is looked up so often (once per file of a tree copy) that
+        // the folder's names are taken from the cache while it is unchanged.
+        int err = 0;
+        names = GetFolderNames(dir.HostPath, err);
+        if (!names) {
+            close(dirFd);
+            return HostFailure(err, false);
+        }
     }
-    std::sort(hosts.begin(), hosts.end());
-    auto names = MakeFolderNames(std::move(hosts));
 
     auto state = std::make_shared<FindState>();
-    const bool wild = HasWildcards(pattern);
     if (!dir.IsRoot() && (attr & faDirectory)) {
-        if (wild ? MatchDosPattern(pattern, ".") : pattern == ".") AddDotEntry(*state, ".", dir.HostPath);
-        if (wild ? MatchDosPattern(pattern, "..") : pattern == "..") AddDotEntry(*state, "..", dir.HostDir);
+        if (wild ? MatchDosPattern(pattern, ".") : pattern == ".")
+            AddDotEntry(*state, ".", dir.HostPath);
+        if (wild ? MatchDosPattern(pattern, "..") : pattern == "..")
+            AddDotEntry(*state, "..", dir.HostDir);
     }
-    auto add = [&](size_t i) {
-        HostEntryInfo info;
-        if (StatHostEntry(dirfd(d), names->Host[i].c_str(), info) != 0) return; // gone meanwhile
-        if (!MaskAdmits(info.Attr, attr)) return;
-        state->Results.push_back(FindState::Result{names->Dos[i], info.Attr, info.Size, info.Time});
-    };
+    std::vector<size_t> picked;
     if (wild) {
-        state->Results.reserve(state->Results.size() + names->Host.size());
+        picked.reserve(names->Host.size());
         for (size_t i = 0; i < names->Host.size(); ++i)
-            if (MatchDosPattern(pattern, names->Dos[i])) add(i);
+            if (MatchDosPattern(pattern, names->Dos[i])) picked.push_back(i);
     } else if (pattern != "." && pattern != "..") {
         // One name: the host entry of exactly that name, else the one it
         // stands for by DOS name or by host name ignoring case.
         auto it = std::lower_bound(names->Host.begin(), names->Host.end(), pattern);
         long i = (it != names->Host.end() && *it == pattern) ? long(it - names->Host.begin())
                                                              : names->Lookup(pattern);
-        if (i >= 0) add(size_t(i));
+        if (i >= 0) picked.push_back(size_t(i));
     }
-    closedir(d);
-    RememberFolderNames(dir.HostPath, names);
+    std::vector<HostEntryInfo> infos(picked.size());
+    std::vector<char> present(picked.size(), 0);
+    StatAll(dirFd, *names, picked, infos, present);
+    state->Results.reserve(state->Results.size() + picked.size());
+    for (size_t k = 0; k < picked.size(); ++k) {
+        if (!present[k] || !MaskAdmits(infos[k].Attr, attr)) continue; // gone meanwhile, or masked
+        state->Results.push_back(
+            FindState::Result{names->Dos[picked[k]], infos[k].Attr, infos[k].Size, infos[k].Time});
+    }
+    close(dirFd);
     rec.State = std::move(state);
     return Deliver(rec);
 }
@@ -118,4 +174,6 @@ int FindNext(SearchRec& rec) {
     return Deliver(rec);
 }
 
-void FindClose(SearchRec& rec) { rec.State.reset(); }
+void FindClose(SearchRec& rec) {
+    rec.State.reset();
+}

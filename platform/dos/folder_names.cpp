@@ -10,6 +10,15 @@
 #include <sys/stat.h>
 
 long FolderNames::Lookup(const std::string& typed) const {
+    if (!Indexed) {
+        ByDosUpper.reserve(Host.size());
+        ByHostUpper.reserve(Host.size());
+        for (size_t i = 0; i < Host.size(); ++i) {
+            ByDosUpper.emplace(DosUpper(Dos[i]), i);
+            ByHostUpper.emplace(DosUpper(Host[i]), i);
+        }
+        Indexed = true;
+    }
     std::string up = DosUpper(typed);
     auto d = ByDosUpper.find(up);
     if (d != ByDosUpper.end()) return long(d->second);
@@ -22,12 +31,6 @@ std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sort
     auto names = std::make_shared<FolderNames>();
     names->Dos = AssignDosNames(sortedHost);
     names->Host = std::move(sortedHost);
-    names->ByDosUpper.reserve(names->Host.size());
-    names->ByHostUpper.reserve(names->Host.size());
-    for (size_t i = 0; i < names->Host.size(); ++i) {
-        names->ByDosUpper.emplace(DosUpper(names->Dos[i]), i);
-        names->ByHostUpper.emplace(DosUpper(names->Host[i]), i);
-    }
     return names;
 }
 
@@ -57,7 +60,8 @@ bool SettledLongEnough(const struct stat& st) {
     return now.tv_sec - st.st_mtim.tv_sec > 2;
 }
 
-void Store(const std::string& dir, const struct stat& st, std::shared_ptr<const FolderNames> names) {
+void Store(const std::string& dir, const struct stat& st,
+           std::shared_ptr<const FolderNames> names) {
     if (!SettledLongEnough(st)) return;
     for (auto& e : Cache)
         if (e.Dir == dir) {
@@ -78,7 +82,8 @@ std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, in
         return nullptr;
     }
     for (auto& e : Cache)
-        if (e.Dir == hostDir && e.Dev == st.st_dev && e.Ino == st.st_ino && SameTime(e.Mtime, st.st_mtim))
+        if (e.Dir == hostDir && e.Dev == st.st_dev && e.Ino == st.st_ino &&
+            SameTime(e.Mtime, st.st_mtim))
             return e.Names;
     DIR* d = opendir(hostDir.c_str());
     if (!d) {
@@ -102,13 +107,24 @@ void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const Folde
     if (stat(hostDir.c_str(), &st) == 0) Store(hostDir, st, std::move(names));
 }
 
-void ForgetFolderNames() { Cache.clear(); }
+void ForgetFolderNames() {
+    Cache.clear();
+}
+
+void ForgetFolderNames(const std::string& hostDir) {
+    for (auto it = Cache.begin(); it != Cache.end(); ++it)
+        if (it->Dir == hostDir) {
+            Cache.erase(it);
+            return;
+        }
+}
 
 std::string DosNameIn(const std::string& hostDir, const std::string& hostName) {
     int err = 0;
     auto names = GetFolderNames(hostDir, err);
     if (!names) return hostName;
     auto it = std::lower_bound(names->Host.begin(), names->Host.end(), hostName);
-    if (it != names->Host.end() && *it == hostName) return names->Dos[size_t(it - names->Host.begin())];
+    if (it != names->Host.end() && *it == hostName)
+        return names->Dos[size_t(it - names->Host.begin())];
     return hostName;
 }

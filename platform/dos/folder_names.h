@@ -11,13 +11,17 @@
 struct FolderNames {
     std::vector<std::string> Host; // byte order
     std::vector<std::string> Dos;  // parallel to Host
-    std::unordered_map<std::string, size_t> ByDosUpper;
-    std::unordered_map<std::string, size_t> ByHostUpper; // the first in byte order
 
     // The entry a typed name means when the host has no entry of exactly that
     // name: the one showing that DOS name, else the host name ignoring case.
     // Returns the index or -1.
     long Lookup(const std::string& typed) const;
+
+private:
+    // Built on the first lookup: a directory search never needs them.
+    mutable bool Indexed = false;
+    mutable std::unordered_map<std::string, size_t> ByDosUpper;
+    mutable std::unordered_map<std::string, size_t> ByHostUpper; // the first in byte order
 };
 
 // Builds the lookup tables over names already in byte order.
@@ -30,8 +34,10 @@ std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, in
 // A listing read by someone else (the directory search) offered to the cache.
 void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names);
 
-// Called by every service that changes a folder.
+// Called by every service that changes a folder (with that folder), and
+// with no folder when everything may have changed.
 void ForgetFolderNames();
+void ForgetFolderNames(const std::string& hostDir);
 
 // The DOS name hostName shows in hostDir (the name itself when it cannot be
 // read).

@@ -28,8 +28,7 @@ int StatHostEntry(int dirfd, const char* name, HostEntryInfo& info) {
             return 0;
         }
         st = target;
-        if (S_ISDIR(st.st_mode))
-            info.Attr = faDirectory | faDirLink;
+        if (S_ISDIR(st.st_mode)) info.Attr = faDirectory | faDirLink;
     }
     info.Dev = st.st_dev;
     info.Ino = st.st_ino;

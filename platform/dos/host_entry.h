@@ -7,12 +7,12 @@
 
 struct HostEntryInfo {
     uint8_t Attr = 0;
-    int32_t Size = 0;    // clamped to 2 GiB - 1
-    uint32_t Time = 0;   // packed local time of the last change
+    int32_t Size = 0;      // clamped to 2 GiB - 1
+    uint32_t Time = 0;     // packed local time of the last change
     bool TooLarge = false; // 2 GiB or more: cannot be opened
-    dev_t Dev = 0;       // of the entry itself, or of a link's target
+    dev_t Dev = 0;         // of the entry itself, or of a link's target
     ino_t Ino = 0;
-    mode_t Mode = 0;     // type and permissions, a link followed
+    mode_t Mode = 0; // type and permissions, a link followed
 };
 
 // dirfd/name as for fstatat; name is the host name (its leading dot makes the

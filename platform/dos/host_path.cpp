@@ -107,10 +107,12 @@ int HostToDosPath(const std::string& hostPath, std::string& dosPath) {
     size_t bestLen = 0;
     for (int n = 0; n < 26; ++n) {
         std::string root = DriveRoot(n);
-        if (root.empty() || root.size() < bestLen || (best >= 0 && root.size() == bestLen)) continue;
-        bool inside = root == "/" ? !hostPath.empty() && hostPath[0] == '/'
-                                  : hostPath.compare(0, root.size(), root) == 0 &&
-                                        (hostPath.size() == root.size() || hostPath[root.size()] == '/');
+        if (root.empty() || root.size() < bestLen || (best >= 0 && root.size() == bestLen))
+            continue;
+        bool inside = root == "/"
+                          ? !hostPath.empty() && hostPath[0] == '/'
+                          : hostPath.compare(0, root.size(), root) == 0 &&
+                                (hostPath.size() == root.size() || hostPath[root.size()] == '/');
         if (inside) {
             best = n;
             bestLen = root.size();

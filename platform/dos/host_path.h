@@ -12,7 +12,7 @@ struct ResolvedPath {
     std::string HostDir;            // the folder holding the last component
     std::string Leaf;               // host name of the last component; as typed when missing
     bool LeafExists = false;
-    std::string HostPath;           // the whole host path
+    std::string HostPath; // the whole host path
     bool IsRoot() const { return Comps.empty(); }
 };
 

@@ -70,7 +70,7 @@ void AliasParts(const std::string& host, std::string& base, std::string& ext) {
         base = AliasChars(rest.substr(0, dot), 6);
         ext = AliasChars(rest.substr(dot + 1), 3);
     }
-    if (base.empty()) base = "_";
+    if (base.empty()) base.push_back('_');
 }
 
 } // namespace
@@ -80,6 +80,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
     std::vector<std::string> dos(n);
     std::vector<bool> plain(n, false);
     std::unordered_map<std::string, int> validCount;
+    validCount.reserve(n);
     for (size_t i = 0; i < n; ++i)
         if (IsValid83(hosts[i])) {
             plain[i] = true;
@@ -88,6 +89,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
     // Two names equal but for case would be one name to DOS: both get an
     // alias, so that each stays reachable by a name of its own.
     std::unordered_set<std::string> used;
+    used.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         if (!plain[i]) continue;
         if (validCount[DosUpper(hosts[i])] == 1) {
@@ -106,9 +108,14 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
         unsigned& next = nextNumber[key];
         if (next == 0) next = 1;
         for (;; ++next) {
-            std::string num = "~" + std::to_string(next);
-            std::string cand = base.substr(0, num.size() < 8 ? 8 - num.size() : 1) + num;
-            if (!ext.empty()) cand += '.' + ext;
+            std::string num = std::to_string(next);
+            std::string cand(base, 0, num.size() < 7 ? 7 - num.size() : 1);
+            cand += '~';
+            cand += num;
+            if (!ext.empty()) {
+                cand += '.';
+                cand += ext;
+            }
             if (used.insert(cand).second) {
                 dos[i] = cand;
                 ++next;
@@ -119,7 +126,16 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
     return dos;
 }
 
-bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool HasWildcards(const std::string& s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+bool IsCreatableName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || std::strchr("*?:\"<>|", c)) return false;
+    return true;
+}
 
 namespace {
 

@@ -26,3 +26,8 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& sortedHo
 // `?` matches any character (or none), case is ignored; `*.*` matches all.
 bool MatchDosPattern(const std::string& pattern, const std::string& name);
 bool HasWildcards(const std::string& s);
+
+// Whether a name may be given to a new file or directory: not empty, and
+// without wildcards, control characters or the signs no DOS or network
+// share takes (: " < > |). It is then created exactly as spelled.
+bool IsCreatableName(const std::string& name);

@@ -1,0 +1,76 @@
+// Lists a folder of 16,380 files (the most a framework collection holds)
+// through find first / find next and prints how long one listing takes.
+// Goal: under 50 ms. `--quick` lists a small folder once.
+
+#include "platform/dos/drives.h"
+#include "platform/dos/find.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+    nftw(
+        path.c_str(),
+        [](const char* p, const struct stat*, int type, struct FTW*) {
+            return (type == FTW_DP ? rmdir(p) : unlink(p)) == 0 ? 0 : 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const int files = quick ? 500 : 16380;
+    const int rounds = quick ? 1 : 20;
+
+    char tmpl[] = "/tmp/vardlink-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::string base = tmpl;
+    // Half of them long names, so the aliases are part of the work.
+    for (int i = 0; i < files; ++i) {
+        char name[64];
+        if (i % 2)
+            std::snprintf(name, sizeof name, "/part program %05d.nc", i);
+        else
+            std::snprintf(name, sizeof name, "/P%05d.NC", i);
+        int fd = open((base + name).c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) {
+            std::perror("open");
+            RemoveTree(base);
+            return 1;
+        }
+        close(fd);
+    }
+    SetDriveTable({{'C', base}});
+
+    std::vector<double> ms;
+    int listed = 0;
+    for (int r = 0; r < rounds; ++r) {
+        auto t0 = std::chrono::steady_clock::now();
+        SearchRec sr;
+        listed = 0;
+        for (int rc = FindFirst("C:\\*.*", faAnyFile, sr); rc == 0; rc = FindNext(sr)) ++listed;
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("dos_find: %d files listed, %d rounds: min %.2f ms, median %.2f ms, max %.2f ms "
+                "(goal < 50 ms)\n",
+                listed, rounds, ms.front(), ms[ms.size() / 2], ms.back());
+    RemoveTree(base);
+    return listed == files ? 0 : 1;
+}

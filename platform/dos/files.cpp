@@ -1,0 +1,303 @@
+#include "platform/dos/files.h"
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/folder_names.h"
+#include "platform/dos/host_entry.h"
+#include "platform/dos/host_error.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/names.h"
+#include "platform/dos/open_files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The file a path names, which must exist; 2 or 3 otherwise.
+int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info) {
+    int rc = ResolveDosPath(path, r);
+    if (rc) return rc;
+    if (r.IsRoot()) return deAccessDenied;
+    if (!r.LeafExists) return deFileNotFound;
+    int err = StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
+    if (err) return HostFailure(err, true);
+    if (r.Leaf[0] == '.') info.Attr |= faHidden;
+    return deOk;
+}
+
+// The last component as the caller spelled it, for a name to be created.
+std::string TypedLeaf(const std::string& path) {
+    int drive;
+    bool absolute;
+    std::vector<std::string> comps;
+    SplitDosPath(path, drive, absolute, comps);
+    return comps.empty() ? std::string() : comps.back();
+}
+
+bool IsShortTransferErrno(int err) {
+    return err == ENOSPC || err == EFBIG || err == EDQUOT;
+}
+
+} // namespace
+
+DosFile::~DosFile() {
+    Close();
+}
+
+DosFile::DosFile(DosFile&& o) noexcept : Fd(o.Fd), Reading(o.Reading), Dev(o.Dev), Ino(o.Ino) {
+    o.Fd = -1;
+    o.Reading = false;
+}
+
+DosFile& DosFile::operator=(DosFile&& o) noexcept {
+    if (this != &o) {
+        Close();
+        Fd = o.Fd;
+        Reading = o.Reading;
+        Dev = o.Dev;
+        Ino = o.Ino;
+        o.Fd = -1;
+        o.Reading = false;
+    }
+    return *this;
+}
+
+namespace {
+
+// Opens without ever waiting on a FIFO or a device that was put in the
+// file's place after it was looked at, and keeps only regular files.
+int OpenRegular(const std::string& hostPath, int flags, int& fd, struct stat& st) {
+    fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return HostFailure(errno, true);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFFLL) {
+        close(fd);
+        fd = -1;
+        return deAccessDenied;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return deOk;
+}
+
+} // namespace
+
+int DosFile::Open(const std::string& path, int mode) {
+    Close();
+    ClearHostError();
+    if (mode != fmRead && mode != fmWrite && mode != fmReadWrite) return deInvalidAccess;
+    ResolvedPath r;
+    HostEntryInfo info;
+    int rc = ExistingEntry(path, r, info);
+    if (rc) return rc;
+    if ((info.Attr & (faDirectory | faSysFile)) || info.TooLarge) return deAccessDenied;
+    // The owner's write bit is the read-only attribute; as the superuser the
+    // host would let us write anyway, DOS would not.
+    if (mode != fmRead && (info.Attr & faReadOnly)) return deAccessDenied;
+    int flags = mode == fmRead ? O_RDONLY : mode == fmWrite ? O_WRONLY : O_RDWR;
+    struct stat st {};
+    rc = OpenRegular(r.HostPath, flags, Fd, st);
+    if (rc) return rc;
+    Dev = st.st_dev;
+    Ino = st.st_ino;
+    Reading = mode != fmWrite;
+    if (Reading) NoteOpenForReading(Dev, Ino);
+    return deOk;
+}
+
+int DosFile::Create(const std::string& path) {
+    Close();
+    ClearHostError();
+    ResolvedPath r;
+    int rc = ResolveDosPath(path, r);
+    if (rc) return rc;
+    if (r.IsRoot()) return deAccessDenied;
+    struct stat st {};
+    if (r.LeafExists) {
+        HostEntryInfo info;
+        int err = StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
+        if (err) return HostFailure(err, true);
+        if (info.Attr & (faDirectory | faSysFile | faReadOnly)) return deAccessDenied;
+        if (IsOpenForReading(info.Dev, info.Ino)) {
+            SetHostErrorText("the file is open for reading");
+            return deAccessDenied;
+        }
+        rc = OpenRegular(r.HostPath, O_RDWR | O_TRUNC, Fd, st);
+    } else {
+        if (!IsCreatableName(TypedLeaf(path))) return dePathNotFound;
+        rc = OpenRegular(r.HostPath, O_RDWR | O_CREAT | O_EXCL, Fd, st);
+        ForgetFolderNames(r.HostDir);
+    }
+    if (rc) return rc;
+    Dev = st.st_dev;
+    Ino = st.st_ino;
+    Reading = false;
+    return deOk;
+}
+
+int DosFile::BlockRead(void* buf, uint32_t count, uint32_t& done) {
+    done = 0;
+    ClearHostError();
+    if (Fd < 0) return deFileNotOpen;
+    char* p = static_cast<char*>(buf);
+    while (done < count) {
+        ssize_t n = read(Fd, p + done, count - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            int err = errno;
+            SetHostError(err);
+            return err == EBADF ? deAccessDenied : deDiskRead;
+        }
+    }
+    return deOk;
+}
+
+int DosFile::BlockWrite(const void* buf, uint32_t count, uint32_t& done) {
+    done = 0;
+    ClearHostError();
+    if (Fd < 0) return deFileNotOpen;
+    const char* p = static_cast<const char*>(buf);
+    while (done < count) {
+        ssize_t n = write(Fd, p + done, count - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            int err = n == 0 ? ENOSPC : errno;
+            SetHostError(err);
+            if (IsShortTransferErrno(err)) return deOk; // a full disk is a short write
+            return err == EBADF ? deAccessDenied : deDiskWrite;
+        }
+    }
+    return deOk;
+}
+
+int DosFile::Seek(int64_t pos) {
+    ClearHostError();
+    if (Fd < 0) return deFileNotOpen;
+    if (pos < 0 || pos > 0x7FFFFFFFLL) return deInvalidData;
+    if (lseek(Fd, off_t(pos), SEEK_SET) < 0) return HostFailure(errno, true);
+    return deOk;
+}
+
+int DosFile::FilePos(int64_t& pos) {
+    pos = 0;
+    if (Fd < 0) return deFileNotOpen;
+    off_t p = lseek(Fd, 0, SEEK_CUR);
+    if (p < 0) return HostFailure(errno, true);
+    pos = p;
+    return deOk;
+}
+
+int DosFile::FileSize(int32_t& size) {
+    size = 0;
+    if (Fd < 0) return deFileNotOpen;
+    struct stat st {};
+    if (fstat(Fd, &st) != 0) return HostFailure(errno, true);
+    size = int32_t(st.st_size > 0x7FFFFFFFLL ? 0x7FFFFFFFLL : st.st_size);
+    return deOk;
+}
+
+int DosFile::Close() {
+    if (Fd < 0) return deFileNotOpen;
+    if (Reading) NoteClosedForReading(Dev, Ino);
+    Reading = false;
+    int rc = close(Fd);
+    Fd = -1;
+    // A network file system may report a lost write only here.
+    if (rc != 0 && errno != EINTR) {
+        SetHostError(errno);
+        return deDiskWrite;
+    }
+    return deOk;
+}
+
+int Erase(const std::string& path) {
+    ClearHostError();
+    ResolvedPath r;
+    HostEntryInfo info;
+    int rc = ExistingEntry(path, r, info);
+    if (rc) return rc;
+    // The tree delete counts on a read-only file staying where it is.
+    if (info.Attr & (faDirectory | faReadOnly)) return deAccessDenied;
+    if (unlink(r.HostPath.c_str()) != 0) return HostFailure(errno, true);
+    ForgetFolderNames(r.HostDir);
+    return deOk;
+}
+
+int Rename(const std::string& oldPath, const std::string& newPath) {
+    ClearHostError();
+    ResolvedPath from, to;
+    HostEntryInfo info;
+    int rc = ExistingEntry(oldPath, from, info);
+    if (rc) return rc;
+    rc = ResolveDosPath(newPath, to);
+    if (rc) return rc;
+    if (from.Drive != to.Drive) return deNotSameDevice;
+    if (to.IsRoot()) return deAccessDenied;
+    std::string typed = TypedLeaf(newPath);
+    if (!IsCreatableName(typed)) return dePathNotFound;
+    std::string target = JoinHost(to.HostDir, typed);
+    bool sameEntry = to.LeafExists && to.HostPath == from.HostPath;
+    if (to.LeafExists && !sameEntry) return deAccessDenied;
+    if (sameEntry && typed == from.Leaf) return deOk;
+    if (sameEntry) {
+        // Only the spelling changes; the host has the entry under the old one.
+        if (rename(from.HostPath.c_str(), target.c_str()) != 0) return HostFailure(errno, true);
+    } else if (renameat2(AT_FDCWD, from.HostPath.c_str(), AT_FDCWD, target.c_str(),
+                         RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        if (err != EINVAL && err != ENOSYS) return HostFailure(err, true);
+        struct stat st {};
+        if (lstat(target.c_str(), &st) == 0) return deAccessDenied;
+        if (rename(from.HostPath.c_str(), target.c_str()) != 0) return HostFailure(errno, true);
+    }
+    if (info.Attr & faDirectory) {
+        ForgetFolderNames(); // every listing below it has moved
+    } else {
+        ForgetFolderNames(from.HostDir);
+        ForgetFolderNames(to.HostDir);
+    }
+    return deOk;
+}
+
+int GetFileAttr(const std::string& path, uint8_t& attr) {
+    ClearHostError();
+    attr = 0;
+    ResolvedPath r;
+    HostEntryInfo info;
+    int rc = ResolveDosPath(path, r);
+    if (rc) return rc;
+    if (r.IsRoot()) {
+        attr = faDirectory;
+        return deOk;
+    }
+    rc = ExistingEntry(path, r, info);
+    if (rc) return rc;
+    attr = info.Attr;
+    return deOk;
+}
+
+int SetFileAttr(const std::string& path, uint8_t attr) {
+    ClearHostError();
+    ResolvedPath r;
+    HostEntryInfo info;
+    int rc = ExistingEntry(path, r, info);
+    if (rc) return rc;
+    if (info.Attr & faSysFile) return deAccessDenied;
+    if (info.Attr & faDirectory) return deOk;
+    mode_t mode = info.Mode & 07777;
+    mode = (attr & faReadOnly) ? (mode & ~mode_t(S_IWUSR)) : (mode | S_IWUSR);
+    if (chmod(r.HostPath.c_str(), mode) != 0) return HostFailure(errno, true);
+    return deOk;
+}

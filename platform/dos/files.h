@@ -1,0 +1,60 @@
+#pragma once
+// Files: open, create, block reads and writes, seek, close; erase, rename
+// and the attribute byte.
+
+#include <cstdint>
+#include <string>
+
+enum DosOpenMode : int { fmRead = 0, fmWrite = 1, fmReadWrite = 2 };
+
+// One open file. Every operation returns a DOS code. Not copyable; closes
+// itself when it goes away.
+class DosFile {
+public:
+    DosFile() = default;
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+    DosFile(DosFile&& other) noexcept;
+    DosFile& operator=(DosFile&& other) noexcept;
+
+    // An existing file. Directories, devices, FIFOs, sockets and files of
+    // 2 GiB or more are refused (access denied), and so is writing to a
+    // read-only file.
+    int Open(const std::string& path, int mode);
+
+    // Creates the file, or truncates the existing one it names, for reading
+    // and writing. Refused (access denied) for a read-only file and for a
+    // file that is open for reading here under any name: copying a file onto
+    // itself would otherwise destroy it.
+    int Create(const std::string& path);
+
+    // Fewer bytes than asked leaves done < count with result 0, as DOS does
+    // at the end of a file and on a full disk (LastHostError then names the
+    // reason); only a failure of the device itself gives a code.
+    int BlockRead(void* buf, uint32_t count, uint32_t& done);
+    int BlockWrite(const void* buf, uint32_t count, uint32_t& done);
+
+    int Seek(int64_t pos);
+    int FilePos(int64_t& pos);
+    int FileSize(int32_t& size);
+    int Close();
+
+    bool IsOpen() const { return Fd >= 0; }
+
+private:
+    int Fd = -1;
+    bool Reading = false;
+    uint64_t Dev = 0, Ino = 0;
+};
+
+int Erase(const std::string& path);
+
+// Same drive only (17 otherwise); a target that exists is refused (5). The
+// new name is created exactly as spelled.
+int Rename(const std::string& oldPath, const std::string& newPath);
+
+int GetFileAttr(const std::string& path, uint8_t& attr);
+
+// Only the read-only bit can be changed: it is the owner's write bit.
+int SetFileAttr(const std::string& path, uint8_t attr);

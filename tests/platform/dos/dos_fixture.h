@@ -1,0 +1,78 @@
+#pragma once
+// Real temporary folders mapped as drives C and D, and host-side helpers to
+// lay out and inspect what the DOS services did.
+
+#include "platform/dos/drives.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class DosTempTest : public ::testing::Test {
+protected:
+    std::string Base, C, D;
+
+    void SetUp() override {
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        SavedCwd = cwd;
+        char tmpl[] = "/tmp/vardlink-dos-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        Base = tmpl;
+        C = Base + "/c";
+        D = Base + "/d";
+        ASSERT_EQ(mkdir(C.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(D.c_str(), 0755), 0);
+        SetDriveTable({{'C', C}, {'D', D}});
+    }
+
+    void TearDown() override {
+        // The services move the working folder; later tests must not be inside ours.
+        if (chdir(SavedCwd.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << SavedCwd;
+        RemoveTree(Base);
+        InitDrives();
+    }
+
+    static void RemoveTree(const std::string& path) {
+        nftw(
+            path.c_str(),
+            [](const char* p, const struct stat*, int type, struct FTW*) {
+                if (type == FTW_DP) return rmdir(p) == 0 ? 0 : 0;
+                return unlink(p) == 0 ? 0 : 0;
+            },
+            16, FTW_DEPTH | FTW_PHYS);
+    }
+
+    static void WriteHost(const std::string& path, const std::string& content) {
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+        ASSERT_TRUE(out.good()) << path;
+    }
+
+    static std::string ReadHost(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    static bool HostExists(const std::string& path) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0;
+    }
+
+    static std::string Cwd() {
+        char cwd[PATH_MAX];
+        return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+    }
+
+private:
+    std::string SavedCwd;
+};

@@ -1,0 +1,106 @@
+#include "platform/dos/names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(Names, Valid83) {
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"PROG.NC", true},  {"readme.txt", true},   {"A", true},           {"12345678.123", true},
+        {"CNC~1", true},    {"123456789", false},   {"NAME.1234", false},  {"A.B.C", false},
+        {".BAK", false},    {"FILE.", false},       {"MY FILE.NC", false}, {"", false},
+        {"A+B.TXT", false}, {"caf\xc3\xa9", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValid83(c.name), c.valid) << c.name;
+}
+
+TEST(Names, AliasesOfOneFolder) {
+    struct Case {
+        std::vector<std::string> hosts, dos;
+    } cases[] = {
+        {{"PROG.NC", "readme.txt"}, {"PROG.NC", "readme.txt"}},
+        {{"LongFileName.txt"}, {"LONGFI~1.TXT"}},
+        {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
+        {{"two.dots.nc"}, {"TWODOT~1.NC"}},
+        {{".bashrc"}, {"BASHRC~1"}},
+        {{"my file.nc"}, {"MYFILE~1.NC"}},
+        {{"FILE."}, {"FILE~1"}},
+        {{"caf\xc3\xa9.txt"}, {"CAF__~1.TXT"}},
+        // Equal but for case: both need a name of their own.
+        {{"README.TXT", "Readme.txt"}, {"README~1.TXT", "README~2.TXT"}},
+        // An alias never takes a name a plain entry already shows.
+        {{"LONGFI~1.TXT", "LongFileName.txt"}, {"LONGFI~1.TXT", "LONGFI~2.TXT"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AssignDosNames(c.hosts), c.dos) << c.hosts[0];
+}
+
+TEST(Names, NumbersPastNineShortenTheStem) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 12; ++i)
+        hosts.push_back("longname_" + std::string(1, char('a' + i)) + ".txt");
+    std::sort(hosts.begin(), hosts.end());
+    auto dos = AssignDosNames(hosts);
+    EXPECT_EQ(dos[0], "LONGNA~1.TXT");
+    EXPECT_EQ(dos[8], "LONGNA~9.TXT");
+    EXPECT_EQ(dos[9], "LONGN~10.TXT");
+    EXPECT_EQ(dos[11], "LONGN~12.TXT");
+    for (const auto& d : dos) EXPECT_TRUE(IsValid83(d)) << d;
+}
+
+TEST(Names, AliasesAreUniqueInABigFolder) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 3000; ++i) hosts.push_back("program number " + std::to_string(i) + ".nc");
+    hosts.push_back("PROGRA~1.NC");
+    std::sort(hosts.begin(), hosts.end());
+    auto dos = AssignDosNames(hosts);
+    std::vector<std::string> up;
+    for (auto& d : dos) {
+        EXPECT_TRUE(IsValid83(d)) << d;
+        up.push_back(DosUpper(d));
+    }
+    std::sort(up.begin(), up.end());
+    EXPECT_EQ(std::adjacent_find(up.begin(), up.end()), up.end());
+}
+
+TEST(Names, DosPatternMatching) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "README.TXT", true},
+        {"*.*", "README", true},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"*.NC", "prog.nc", true},
+        {"*.NC", "PROG.NCX", false},
+        {"*.NC", "..", false},
+        {"*", "README", true},
+        {"*", "README.TXT", false},
+        {"PROG?.NC", "PROG1.NC", true},
+        {"PROG?.NC", "PROG.NC", true},
+        {"PROG?.NC", "PROG12.NC", false},
+        // The star fills the rest of its part: what follows it is not looked at.
+        {"A*B.TXT", "AZZZ.TXT", true},
+        {"VARDLINK.ini", "vardlink.INI", true},
+        {"VARDLINK.ini", "VARDLINK.IN", false},
+        {"*.", "README", true},
+        {"*.", "README.TXT", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(Names, CreatableNames) {
+    for (const char* ok : {"WORK", "new name.txt", "a+b", "caf\xc3\xa9"})
+        EXPECT_TRUE(IsCreatableName(ok)) << ok;
+    for (const char* bad : {"", ".", "..", "*.TXT", "A?", "A:B", "A|B", "A\tB"})
+        EXPECT_FALSE(IsCreatableName(bad)) << bad;
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "dos_fixture.h"
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/memory.h"
+#include "platform/dos/program_path.h"
+#include "platform/dos/run_error.h"
+
+namespace {
+
+TEST(Memory, ServicesCanBeReplaced) {
+    SetMemoryService({[] { return int32_t(65519); }, [] { return true; }});
+    EXPECT_EQ(MaxAvail(), 65519);
+    EXPECT_TRUE(LowMemory());
+    SetMemoryService({nullptr, [] { return false; }}); // the host's block size stays
+    EXPECT_GE(MaxAvail(), 65520);
+    EXPECT_FALSE(LowMemory());
+    ResetMemoryService();
+    EXPECT_GE(MaxAvail(), 65520);
+    EXPECT_FALSE(LowMemory());
+}
+
+TEST(RunErrorDeathTest, RestoresTheTerminalPrintsTheLineAndExitsWithTheCode) {
+    EXPECT_EQ(RunErrorLine(100, "C:\\CNC\\VARDLINK.ini", "Disk read error"),
+              "Runtime error 100: C:\\CNC\\VARDLINK.ini: Disk read error");
+    EXPECT_EXIT(
+        {
+            SetRunErrorHook([] { fputs("terminal restored\n", stderr); });
+            RunError(100, "C:\\CNC\\VARDLINK.ini", "Disk read error");
+        },
+        ::testing::ExitedWithCode(100),
+        "terminal restored\nRuntime error 100: C:.CNC.VARDLINK\\.ini: Disk read error");
+    EXPECT_EXIT(RunError(5, "C:\\X", "Access denied"), ::testing::ExitedWithCode(5),
+                "^Runtime error 5: C:.X: Access denied\n$");
+}
+
+using Program = DosTempTest;
+
+TEST_F(Program, ItsPathIsADosPathThroughTheDriveTable) {
+    char real[PATH_MAX];
+    ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
+    SetDriveTable({{'C', "/"}});
+    std::string dos;
+    ASSERT_EQ(ProgramPath(dos), deOk);
+    ASSERT_GE(dos.size(), 4u);
+    EXPECT_EQ(dos.substr(0, 3), "C:\\");
+    EXPECT_EQ(dos.find('/'), std::string::npos);
+    std::string host;
+    ASSERT_EQ(DosToHostPath(dos, host), deOk);
+    EXPECT_EQ(host, real);
+    // No drive holds the program's folder.
+    SetDriveTable({{'C', C}});
+    EXPECT_EQ(ProgramPath(dos), dePathNotFound);
+}
+
+TEST_F(Program, HostPathsShowTheirAliases) {
+    ASSERT_EQ(mkdir((C + "/Long folder name").c_str(), 0755), 0);
+    WriteHost(C + "/Long folder name/tool.exe", "");
+    char real[PATH_MAX];
+    ASSERT_NE(realpath((C + "/Long folder name/tool.exe").c_str(), real), nullptr);
+    std::string dos;
+    ASSERT_EQ(HostToDosPath(real, dos), deOk);
+    EXPECT_EQ(dos, "C:\\LONGFO~1\\tool.exe");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "dos_fixture.h"
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/whole_file.h"
+
+#include <dirent.h>
+#include <sys/mount.h>
+
+namespace {
+
+class SaveFile : public DosTempTest {
+protected:
+    std::vector<std::string> Entries(const std::string& dir) {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (struct dirent* e = readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                    names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SaveFile, ReplacesAndKeepsThePermissions) {
+    WriteHost(C + "/PROG.NC", "old text");
+    ASSERT_EQ(chmod((C + "/PROG.NC").c_str(), 0640), 0);
+    std::string reason;
+    ASSERT_EQ(SaveFileReplacing("C:\\prog.nc", "new text", 8, reason), deOk) << reason;
+    EXPECT_EQ(ReadHost(C + "/PROG.NC"), "new text");
+    struct stat st {};
+    ASSERT_EQ(stat((C + "/PROG.NC").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(C), std::vector<std::string>{"PROG.NC"});
+    std::string bytes;
+    ASSERT_EQ(ReadWholeFile("C:\\PROG.NC", bytes), deOk);
+    EXPECT_EQ(bytes, "new text");
+    ASSERT_EQ(SaveFileReplacing("C:\\Fresh.nc", "", 0, reason), deOk) << reason;
+    EXPECT_TRUE(HostExists(C + "/Fresh.nc"));
+}
+
+TEST_F(SaveFile, ThroughALinkTheFileItPointsToIsReplaced) {
+    WriteHost(D + "/REAL.NC", "old");
+    ASSERT_EQ(symlink((D + "/REAL.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
+    std::string reason;
+    ASSERT_EQ(SaveFileReplacing("C:\\LINK.NC", "new", 3, reason), deOk) << reason;
+    EXPECT_EQ(ReadHost(D + "/REAL.NC"), "new");
+    struct stat st {};
+    ASSERT_EQ(lstat((C + "/LINK.NC").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(SaveFile, RefusalsLeaveTheOldFileAndNoTemporary) {
+    WriteHost(C + "/RO.NC", "keep");
+    ASSERT_EQ(chmod((C + "/RO.NC").c_str(), 0444), 0);
+    ASSERT_EQ(mkdir((C + "/DIR").c_str(), 0755), 0);
+    struct Case {
+        const char* path;
+        int rc;
+    } cases[] = {
+        {"C:\\RO.NC", deAccessDenied},   {"C:\\DIR", deAccessDenied},
+        {"C:\\BAD?.NC", dePathNotFound}, {"C:\\NODIR\\X.NC", dePathNotFound},
+        {"Q:\\X.NC", deInvalidDrive},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(SaveFileReplacing(c.path, "new", 3, reason), c.rc) << c.path;
+        EXPECT_FALSE(reason.empty()) << c.path;
+    }
+    EXPECT_EQ(ReadHost(C + "/RO.NC"), "keep");
+    EXPECT_EQ(Entries(C), (std::vector<std::string>{"DIR", "RO.NC"}));
+}
+
+TEST_F(SaveFile, AFullDiskOrAReadOnlyFolderLeavesTheOldFile) {
+    std::string F = Base + "/f";
+    ASSERT_EQ(mkdir(F.c_str(), 0755), 0);
+    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        std::string Point;
+        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
+    } unmount{F};
+    SetDriveTable({{'C', C}, {'F', F}});
+    WriteHost(F + "/PROG.NC", "old text");
+    std::string big(256 * 1024, 'x'), reason;
+    EXPECT_EQ(SaveFileReplacing("F:\\PROG.NC", big.data(), big.size(), reason), deDiskWrite);
+    EXPECT_NE(reason.find("No space left"), std::string::npos) << reason;
+    EXPECT_EQ(ReadHost(F + "/PROG.NC"), "old text");
+    EXPECT_EQ(Entries(F), std::vector<std::string>{"PROG.NC"});
+
+    ASSERT_EQ(mount(nullptr, F.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    EXPECT_EQ(SaveFileReplacing("F:\\PROG.NC", "new", 3, reason), deAccessDenied);
+    EXPECT_NE(reason.find("Read-only file system"), std::string::npos) << reason;
+    EXPECT_EQ(ReadHost(F + "/PROG.NC"), "old text");
+}
+
+} // namespace
