@@ -1,2 +1,65 @@
-// Entry point; the application shell replaces this placeholder.
-int main() { return 0; }
+// The program's entry: the start-up checks, then the desktop until the
+// operator quits.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/cnc_app.h"
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "calc/real_functions.h"
+#include "platform/dos/clock.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/program_path.h"
+#include "platform/dos/run_error.h"
+#include "platform/lpt/delay.h"
+#include "platform/lpt/port.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/terminal_guard.h"
+
+namespace {
+
+void Say(const std::string& text) {
+    if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    }
+    fflush(stdout);
+}
+
+} // namespace
+
+int main() {
+    InitDrives();
+    InitClock();
+    InitRealFunctions();
+    SetRunErrorHook([] { RestoreTerminalNow(); });
+
+    LptOpenFromEnvironment();
+    std::string out;
+    StartupResult r = StartUpChecks(ProgramPath(), out);
+    if (r != StartupResult::Run) {
+        // A refusal stands alone on a cleared screen.
+        if (isatty(STDOUT_FILENO)) Say("\x1b[H\x1b[2J");
+        Say(out);
+        LptClose();
+        return 0;
+    }
+    DelayInitRealtime();
+
+    std::string error;
+    auto term = NcursesTerminal::Open(error);
+    if (!term) {
+        fprintf(stderr, "%s\n", error.c_str());
+        LptClose();
+        return 1;
+    }
+    {
+        TCncApp app(*term);
+        app.Run();
+    }
+    term.reset();
+    delete[] TransferBuffer;
+    TransferBuffer = nullptr;
+    LptClose();
+    return 0;
+}

@@ -8,18 +8,9 @@
 #include <thread>
 
 #include "platform/ui/desktop.h"
-#if __has_include("platform/ui/status_line.h")
-#include "platform/ui/status_line.h"
-#define VL_HAVE_STATUS_LINE 1
-#endif
-#if __has_include("platform/ui/menu_view.h")
 #include "platform/ui/menu_view.h"
-#define VL_HAVE_MENU_VIEW 1
-#endif
-#if __has_include("platform/ui/window.h")
+#include "platform/ui/status_line.h"
 #include "platform/ui/window.h"
-#define VL_HAVE_WINDOW 1
-#endif
 
 TProgram* Application = nullptr;
 TDesktop* Desktop = nullptr;
@@ -41,23 +32,8 @@ uint64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-TView* AsView(TStatusLine* s) {
-#ifdef VL_HAVE_STATUS_LINE
-    return s;
-#else
-    (void)s;
-    return nullptr;
-#endif
-}
-
-TView* AsView(TMenuView* m) {
-#ifdef VL_HAVE_MENU_VIEW
-    return m;
-#else
-    (void)m;
-    return nullptr;
-#endif
-}
+TView* AsView(TStatusLine* s) { return s; }
+TView* AsView(TMenuView* m) { return m; }
 
 struct MouseTrack {
     uint8_t Held = 0;
@@ -338,9 +314,7 @@ void TProgram::HandleEvent(TEvent& event) {
 }
 
 void TProgram::Idle() {
-#ifdef VL_HAVE_STATUS_LINE
     if (StatusLine) StatusLine->Update();
-#endif
     if (CommandSetChanged) {
         CommandSetChanged = false;
         Message(this, evBroadcast, cmCommandSetChanged, nullptr);
@@ -366,7 +340,6 @@ TView* TProgram::ValidView(TView* p) {
 }
 
 TWindow* TProgram::InsertWindow(TWindow* w) {
-#ifdef VL_HAVE_WINDOW
     if (ValidView(w)) {
         if (Desktop) {
             Desktop->Insert(w);
@@ -374,9 +347,6 @@ TWindow* TProgram::InsertWindow(TWindow* w) {
         }
         delete w;
     }
-#else
-    (void)w;
-#endif
     return nullptr;
 }
 

@@ -1,0 +1,101 @@
+#include "app/cnc_app.h"
+
+#include "app/commands.h"
+#include "app/program_state.h"
+#include "datetime/indicators.h"
+#include "platform/dos/memory.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/menu_view.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/status_line.h"
+#include "platform/ui/std_menus.h"
+#include "platform/ui/window.h"
+
+TEditWindow* ClipboardWindow = nullptr;
+
+TCncApp::TCncApp(Terminal& terminal)
+    : TApplication(terminal, &TCncApp::InitStatusLine, &TCncApp::InitMenuBar) {
+    // The framework's own memory test is the DOS layer's.
+    LowMemoryTest = [] { return LowMemory(); };
+
+    TRect r = GetExtent();
+    DateView = new TDateView(TRect(r.B.X - 18, r.A.Y, r.B.X, r.A.Y + 1));
+    Insert(DateView);
+    ClockView = new TClockView(TRect(r.B.X - 6, r.A.Y, r.B.X, r.A.Y + 1));
+    Insert(ClockView);
+
+    DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmFind, cmReplace,
+                     cmSearchAgain});
+}
+
+TCncApp::~TCncApp() {
+    DateView = nullptr;
+    ClockView = nullptr;
+    ClipboardWindow = nullptr;
+}
+
+TMenuView* TCncApp::InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    TMenuItem* search = NewItem("~F~ind........", "F7", kbF7, cmFind, hcNoContext,
+                        NewItem("~R~eplace.....", "F8", kbF8, cmReplace, hcNoContext,
+                        NewItem("~S~earch again", "F9", kbF9, cmSearchAgain, hcNoContext)));
+    TMenuItem* tools = NewItem("Comma~n~der..", "", kbNoKey, cmCommander, hcNoContext,
+                       NewItem("~D~ate_Time..", "", kbNoKey, cmDateTime, hcNoContext,
+                       NewItem("~C~alculator.", "", kbNoKey, cmCalculator, hcNoContext,
+                       NewItem("~H~elp.......", "", kbNoKey, cmHelp, hcNoContext))));
+    return new TMenuBar(r, NewMenu(
+        NewSubMenu("~F~ile", hcNoContext, NewMenu(StdFileMenuItems(nullptr)),
+        NewSubMenu("~E~dit", hcNoContext, NewMenu(StdEditMenuItems(nullptr)),
+        NewSubMenu("~S~earch", hcNoContext, NewMenu(search),
+        NewSubMenu("~T~ools", hcNoContext, NewMenu(tools),
+        NewSubMenu("~W~indows", hcNoContext, NewMenu(StdWindowMenuItems(nullptr)))))))));
+}
+
+TStatusLine* TCncApp::InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, new TStatusDef(0, 0xFFFF,
+        new TStatusItem("~F2~ Save", kbF2, cmSave,
+        new TStatusItem("~F3~ Open", kbF3, cmOpen,
+        new TStatusItem("~Alt-F3~ Close", kbAltF3, cmClose,
+        new TStatusItem("~F5~ Zoom", kbF5, cmZoom,
+        new TStatusItem("~F6~ Next", kbF6, cmNext,
+        new TStatusItem("~Alt-D~ CNCDialog", kbAltD, cmCncDialog,
+        new TStatusItem("~F10~ Menu", kbF10, cmMenu,
+        new TStatusItem("", kbCtrlF5, cmResize,
+        new TStatusItem("", kbCtrlF10, cmSetup,
+        new TStatusItem("", kbCtrlF8, cmPortTest)))))))))),
+        nullptr));
+}
+
+void TCncApp::OutOfMemory() {
+    MessageBox("Not enough memory for this operation!", mfError | mfOKButton);
+}
+
+void TCncApp::Idle() {
+    TApplication::Idle();
+    if (ClockView) ClockView->Update();
+    if (DateView) DateView->Update();
+}
+
+TEditWindow* TCncApp::OpenEditorWindow(const std::string&, bool) { return nullptr; }
+
+bool TCncApp::RunTool(uint16_t) { return false; }
+
+void TCncApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Message.Command) {
+    case cmCalculator:
+    case cmDateTime:
+    case cmCncDialog:
+    case cmCommander:
+    case cmHelp:
+    case cmSetup:
+    case cmPortTest:
+        RunTool(event.Message.Command);
+        break;
+    default: return;
+    }
+    ClearEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The application: the desktop with its menu bar, status line, date and
+// clock, editor windows, and the table that opens every tool.
+#include <string>
+
+#include "platform/ui/program.h"
+
+class TEditWindow;
+class TMenuView;
+class TStatusLine;
+
+class TCncApp : public TApplication {
+public:
+    explicit TCncApp(Terminal& terminal);
+    ~TCncApp() override;
+
+    void HandleEvent(TEvent& event) override;
+    void Idle() override;
+    static TMenuView* InitMenuBar(TRect r);
+    static TStatusLine* InitStatusLine(TRect r);
+    void OutOfMemory() override;
+
+    // An editor window covering the desktop on fileName (empty: untitled),
+    // inserted through the memory check; null when it could not be.
+    TEditWindow* OpenEditorWindow(const std::string& fileName, bool visible);
+
+protected:
+    // Opens the tool of a tool command; false for any other command. Tests
+    // override it to see which commands arrive.
+    virtual bool RunTool(uint16_t command);
+};
+
+// The hidden editor window whose editor is the clipboard; null when there
+// was no room for it at start-up.
+extern TEditWindow* ClipboardWindow;

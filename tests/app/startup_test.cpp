@@ -1,0 +1,158 @@
+// Start-up: the refusals, the memory limit, the settings file and its save.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "platform/dos/memory.h"
+#include "platform/lpt/port.h"
+#include "platform/lpt/sim_controller.h"
+#include "tests/platform/dos/dos_fixture.h"
+
+namespace {
+
+class StartupTest : public DosTempTest {
+protected:
+    void SetUp() override {
+        DosTempTest::SetUp();
+        ResetProgramState();
+        LptInstall(std::make_unique<SimController>());
+    }
+    void TearDown() override {
+        LptReset();
+        ResetMemoryService();
+        ResetProgramState();
+        DosTempTest::TearDown();
+    }
+    std::string Ini() { return C + "/CNC/VARDLINK.ini"; }
+    void MakeProgramFolder() { ASSERT_EQ(mkdir((C + "/CNC").c_str(), 0755), 0); }
+    StartupResult Check(std::string& out) { return StartUpChecks("C:\\CNC\\VARDLINK", out); }
+};
+
+TEST_F(StartupTest, NoPortIsRefusedWithTheDeviceAndReason) {
+    LptReset();
+    ASSERT_FALSE(LptOpen("/dev/vardlink-no-such-port"));
+    std::string out;
+    EXPECT_EQ(Check(out), StartupResult::NoPort);
+    ASSERT_EQ(out.rfind("No LPT Port Founded!\n", 0), 0u) << out;
+    EXPECT_NE(out.find("/dev/vardlink-no-such-port"), std::string::npos) << out;
+    EXPECT_EQ(TransferBuffer, nullptr);
+}
+
+TEST_F(StartupTest, MemoryLimitIsExactly65520Bytes) {
+    MakeProgramFolder();
+    for (int32_t avail : {65519, 65520}) {
+        SCOPED_TRACE(avail);
+        ResetProgramState();
+        SetMemoryService({[avail] { return avail; }, nullptr});
+        std::string out;
+        StartupResult r = Check(out);
+        if (avail < 65520) {
+            EXPECT_EQ(r, StartupResult::NoMemory);
+            EXPECT_EQ(out, "Memorie insuficienta!\n");
+        } else {
+            EXPECT_EQ(r, StartupResult::Run);
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
+TEST_F(StartupTest, TransferBufferIsZeroFilled) {
+    MakeProgramFolder();
+    std::string out;
+    ASSERT_EQ(Check(out), StartupResult::Run);
+    ASSERT_NE(TransferBuffer, nullptr);
+    EXPECT_EQ(TransferBufferSize, 65520);
+    for (int i = 0; i < TransferBufferSize; ++i) ASSERT_EQ(TransferBuffer[i], 0) << i;
+    EXPECT_EQ(PortBase, 0x378);
+}
+
+TEST_F(StartupTest, NoSettingsFileGivesDefaultsAndCreatesNothing) {
+    MakeProgramFolder();
+    Settings = {7, 7, 7, 7, 7, 7};
+    std::string out;
+    ASSERT_EQ(Check(out), StartupResult::Run);
+    EXPECT_EQ(ProgramDir, "C:\\CNC\\");
+    const uint16_t want[6] = {1, 1, 9, 35, 1, 100};
+    EXPECT_EQ(std::memcmp(&Settings, want, 12), 0);
+    struct stat st;
+    EXPECT_NE(stat(Ini().c_str(), &st), 0) << "no file may be written";
+}
+
+TEST_F(StartupTest, SettingsFileIsReadLittleEndianFirstTwelveBytesUnchecked) {
+    MakeProgramFolder();
+    // 0 and 1000 are outside the setup dialog's range and still used as they are.
+    std::string bytes = {2, 0, 0, 0, char(0xE8), 3, 40, 0, 5, 0, 6, 0, 'x', 'y'};
+    WriteHost(Ini(), bytes);
+    std::string out;
+    ASSERT_EQ(Check(out), StartupResult::Run);
+    EXPECT_EQ(Settings.Reserved1, 2);
+    EXPECT_EQ(Settings.StrobeDelay, 0);
+    EXPECT_EQ(Settings.NotLFDelay, 1000);
+    EXPECT_EQ(Settings.IsLFDelay, 40);
+    EXPECT_EQ(Settings.Reserved5, 5);
+    EXPECT_EQ(Settings.Reserved6, 6);
+}
+
+TEST_F(StartupTest, ReadOnlySettingsFileIsRead) {
+    MakeProgramFolder();
+    WriteHost(Ini(), std::string("\x01\x00\x02\x00\x03\x00\x04\x00\x05\x00\x06\x00", 12));
+    ASSERT_EQ(chmod(Ini().c_str(), 0444), 0);
+    std::string out;
+    ASSERT_EQ(Check(out), StartupResult::Run);
+    EXPECT_EQ(Settings.IsLFDelay, 4);
+}
+
+TEST_F(StartupTest, ShortSettingsFileEndsWithRuntimeError100) {
+    MakeProgramFolder();
+    WriteHost(Ini(), std::string(11, '\x01'));
+    std::string out;
+    EXPECT_EXIT(Check(out), ::testing::ExitedWithCode(100), "Runtime error 100");
+}
+
+TEST(ProgramDir, KeepsTheTrailingBackslash) {
+    EXPECT_EQ(ProgramDirOf("C:\\CNC\\PROG.EXE"), "C:\\CNC\\");
+    EXPECT_EQ(ProgramDirOf("C:\\VARDLINK"), "C:\\");
+}
+
+TEST_F(StartupTest, SaveSettingsWritesExactlyTwelveLittleEndianBytes) {
+    MakeProgramFolder();
+    ProgramDir = "C:\\CNC\\";
+    Settings = {1, 0x0102, 9, 35, 1, 100};
+    std::string reason;
+    ASSERT_TRUE(SaveSettings(reason)) << reason;
+    EXPECT_EQ(ReadHost(Ini()), std::string("\x01\x00\x02\x01\x09\x00\x23\x00\x01\x00\x64\x00", 12));
+}
+
+TEST_F(StartupTest, SaveSettingsFailureIsReportedAndTheLiveSettingsStay) {
+    ProgramDir = "C:\\NOWHERE\\";
+    Settings = {1, 2, 3, 4, 5, 6};
+    std::string reason;
+    EXPECT_FALSE(SaveSettings(reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(Settings.IsLFDelay, 4);
+}
+
+// The real binary, as the operator starts it on a machine without a port.
+TEST(StartupBinary, NoPortPrintsTheLineAloneAndExitsZero) {
+    std::string cmd = std::string("VARDLINK_PORT=/dev/vardlink-no-such-port ") + VARDLINK_BINARY_DIR +
+                      "/vardlink </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(out.rfind("No LPT Port Founded!\n", 0), 0u) << out;
+}
+
+} // namespace
