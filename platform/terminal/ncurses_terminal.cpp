@@ -1,0 +1,552 @@
+#include "platform/terminal/ncurses_terminal.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/terminal_guard.h"
+
+namespace {
+
+NcursesTerminal* g_active = nullptr;
+
+const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// DECSCUSR shapes: steady block for insert, steady underline otherwise, as
+// the PC cursor looked.
+constexpr int kShapeBlock = 2;
+constexpr int kShapeUnderline = 4;
+
+uint64_t NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+std::string Cap(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return std::string();
+    return s;
+}
+
+bool LocaleIsUtf8() {
+    const char* cs = nl_langinfo(CODESET);
+    return cs != nullptr && (strcmp(cs, "UTF-8") == 0 || strcmp(cs, "utf8") == 0);
+}
+
+// The screen is drawn in Unicode; a locale that cannot say it gets UTF-8 all
+// the same, since every terminal this runs on today speaks it (a bare C
+// locale in a container or over ssh is the usual case).
+bool ChooseUtf8Locale() {
+    setlocale(LC_CTYPE, "");
+    if (LocaleIsUtf8()) return true;
+    if (setlocale(LC_CTYPE, "C.UTF-8") != nullptr && LocaleIsUtf8()) return true;
+    if (setlocale(LC_CTYPE, "C.utf8") != nullptr && LocaleIsUtf8()) return true;
+    setlocale(LC_CTYPE, "");
+    return false;
+}
+
+// Where even that fails, ASCII that keeps frames and marks readable.
+wchar_t AsciiFallback(uint8_t c) {
+    if (c >= 0x20 && c < 0x7F) return c;
+    switch (c) {
+    case 0xB3:
+    case 0xBA:
+        return L'|';
+    case 0xC4:
+    case 0xCD:
+        return L'-';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+    case 0xFE:
+        return L'#';
+    case 0x10:
+    case 0x1A:
+        return L'>';
+    case 0x11:
+    case 0x1B:
+        return L'<';
+    case 0x18:
+    case 0x1E:
+        return L'^';
+    case 0x19:
+    case 0x1F:
+        return L'v';
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+        return L'*';
+    case 0x00:
+    case 0xFF:
+        return L' ';
+    default:
+        break;
+    }
+    if (c >= 0xB4 && c <= 0xDA) return L'+';
+    return L'?';
+}
+
+} // namespace
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
+    const char* term = getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        error = "vardlink: TERM is not set, so the terminal type is unknown";
+        return nullptr;
+    }
+    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("vardlink: cannot open the terminal /dev/tty: ") + strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+    if (!t->Start(fd, fd, true, term, error)) {
+        close(fd);
+        return nullptr;
+    }
+    return t;
+}
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::OpenOn(int inFd, int outFd, const char* termType,
+                                                         std::string& error) {
+    if (termType == nullptr || *termType == '\0') {
+        error = "vardlink: TERM is not set, so the terminal type is unknown";
+        return nullptr;
+    }
+    std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+    if (!t->Start(inFd, outFd, false, termType, error)) return nullptr;
+    return t;
+}
+
+bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& termType,
+                            std::string& error) {
+    if (g_active != nullptr) {
+        error = "vardlink: the terminal is already in use";
+        return false;
+    }
+    termios saved{};
+    if (tcgetattr(outFd, &saved) != 0) {
+        error = "vardlink: the output is not a terminal";
+        return false;
+    }
+
+    utf8_ = ChooseUtf8Locale();
+    // The size comes from the terminal itself, not from LINES and COLUMNS
+    // left over in the environment of a shell that was resized since.
+    use_env(FALSE);
+    use_tioctl(TRUE);
+
+    // Look the type up before anything is written, so that a wrong TERM
+    // leaves the terminal exactly as it was.
+    int err = 0;
+    if (setupterm(termType.c_str(), outFd, &err) != OK) {
+        if (err == -1) {
+            error = "vardlink: no terminal database found for terminal type '" + termType + "'";
+        } else {
+            error = "vardlink: unknown terminal type '" + termType + "'";
+        }
+        return false;
+    }
+    const std::string cup = Cap("cup");
+    const bool hardcopy = tigetflag("hc") > 0;
+    std::string reset = std::string(kMouseOff);
+    shapeSet_ = Cap("Ss");
+    shapeReset_ = Cap("Se");
+    if (!shapeSet_.empty() && shapeReset_.empty()) shapeReset_ = "\x1b[0 q";
+    reset += shapeReset_ + Cap("sgr0") + Cap("cnorm");
+    const std::string rmcup = Cap("rmcup");
+    if (!rmcup.empty()) {
+        reset += rmcup;
+    } else {
+        reset += "\r\n";
+    }
+    del_curterm(cur_term);
+    if (cup.empty() || hardcopy) {
+        error = "vardlink: terminal type '" + termType + "' cannot place the cursor";
+        return false;
+    }
+
+    inFd_ = inFd;
+    outFd_ = outFd;
+    ownFd_ = ownFd;
+    const int outDup = dup(outFd);
+    const int inDup = dup(inFd);
+    outFile_ = outDup >= 0 ? fdopen(outDup, "w") : nullptr;
+    inFile_ = inDup >= 0 ? fdopen(inDup, "r") : nullptr;
+    if (outFile_ == nullptr || inFile_ == nullptr) {
+        error = std::string("vardlink: cannot use the terminal: ") + strerror(errno);
+        if (outFile_)
+            fclose(outFile_);
+        else if (outDup >= 0)
+            close(outDup);
+        if (inFile_)
+            fclose(inFile_);
+        else if (inDup >= 0)
+            close(inDup);
+        outFile_ = inFile_ = nullptr;
+        return false;
+    }
+
+    // The guard goes in before ncurses starts, so that ncurses leaves the
+    // signals to it.
+    TerminalGuardSetup guard;
+    guard.Fd = outFd;
+    guard.Saved = saved;
+    guard.Reset = reset;
+    guard.Restore = &NcursesTerminal::RestoreActive;
+    if (!TerminalGuardInstall(guard, error)) {
+        fclose(outFile_);
+        fclose(inFile_);
+        outFile_ = inFile_ = nullptr;
+        return false;
+    }
+
+    screen_ = newterm(termType.c_str(), outFile_, inFile_);
+    if (screen_ == nullptr) {
+        TerminalGuardRemove();
+        fclose(outFile_);
+        fclose(inFile_);
+        outFile_ = inFile_ = nullptr;
+        error = "vardlink: cannot set up terminal type '" + termType + "'";
+        return false;
+    }
+    g_active = this;
+    set_term(screen_);
+
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE); // the keys are ours to decode
+    typeahead(-1);         // draw whole frames even while keys are waiting
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, TRUE);
+    // Raw mode as the keyboard of a PC program needs it: Ctrl+C, Ctrl+S,
+    // Ctrl+Q, Ctrl+Z and Ctrl+\ arrive as keys, CR stays CR.
+    termios prog{};
+    if (tcgetattr(outFd_, &prog) == 0) {
+        prog.c_iflag &=
+            ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+        prog.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO);
+        prog.c_cc[VMIN] = 1;
+        prog.c_cc[VTIME] = 0;
+        tcsetattr(outFd_, TCSANOW, &prog);
+        def_prog_mode();
+    }
+
+    SetUpColours();
+    SetUpGlyphs();
+    decoder_.SetUtf8(utf8_);
+    mouseOn_ = kMouseOn;
+    mouseOff_ = kMouseOff;
+
+    width_ = COLS;
+    height_ = LINES;
+    ResizeModels(width_, height_);
+    InvalidateScreen();
+    WriteRaw(mouseOn_);
+    return true;
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    if (screen_ == nullptr) return;
+    RestoreNow();
+    TerminalGuardRemove();
+    delscreen(screen_);
+    screen_ = nullptr;
+    if (outFile_) fclose(outFile_);
+    if (inFile_) fclose(inFile_);
+    if (ownFd_) close(inFd_);
+    if (g_active == this) g_active = nullptr;
+}
+
+void NcursesTerminal::RestoreActive() {
+    if (g_active) g_active->RestoreNow();
+}
+
+void NcursesTerminal::RestoreNow() {
+    if (restored_) return;
+    restored_ = true;
+    TerminalGuardDisarm();
+    if (!suspended_) {
+        WriteRaw(mouseOff_ + shapeReset_);
+        endwin();
+    }
+}
+
+void NcursesTerminal::SetUpColours() {
+    // PC colour order (black, blue, green, cyan, red, magenta, brown, light
+    // grey) in the terminal's order (black, red, green, yellow, blue,
+    // magenta, cyan, white).
+    static const short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    for (int a = 0; a < 256; ++a) {
+        pairOf_[a] = 0;
+        attrOf_[a] = A_NORMAL;
+    }
+    if (!has_colors()) {
+        colors_ = 0;
+        for (int a = 0; a < 256; ++a) {
+            if ((a >> 4) & 7) attrOf_[a] |= A_REVERSE;
+            if (a & 8) attrOf_[a] |= A_BOLD;
+        }
+        return;
+    }
+    start_color();
+    const bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 256;
+    colors_ = sixteen ? 16 : 8;
+    const int combos = sixteen ? 256 : 64;
+    // With exactly as many pairs as combinations, pair 0 (which cannot be
+    // set) must serve as one of them: light grey on black, by declaring it
+    // so. Swapping the low three bits puts that combination at 0.
+    const bool usePairZero = COLOR_PAIRS <= combos;
+    if (usePairZero) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int a = 0; a < 256; ++a) {
+        const int fg = a & 15, bg = (a >> 4) & 15;
+        int index;
+        short cf, cb;
+        if (sixteen) {
+            index = a;
+            cf = static_cast<short>(kPcToCurses[fg & 7] + ((fg & 8) ? 8 : 0));
+            cb = static_cast<short>(kPcToCurses[bg & 7] + ((bg & 8) ? 8 : 0));
+        } else {
+            index = (bg & 7) * 8 + (fg & 7);
+            cf = kPcToCurses[fg & 7];
+            cb = kPcToCurses[bg & 7];
+            if (fg & 8) attrOf_[a] |= A_BOLD;
+        }
+        const int pair = usePairZero ? (index ^ 0x07) : index + 1;
+        pairOf_[a] = static_cast<short>(pair);
+        if (pair != 0 && (a < combos || !sixteen)) init_pair(static_cast<short>(pair), cf, cb);
+    }
+}
+
+void NcursesTerminal::SetUpGlyphs() {
+    for (int c = 0; c < 256; ++c) {
+        const auto b = static_cast<uint8_t>(c);
+        if (!utf8_) {
+            glyph_[c] = AsciiFallback(b);
+            continue;
+        }
+        const char32_t u = Cp437ToUnicode(b);
+        glyph_[c] = u == 0 ? L' ' : static_cast<wchar_t>(u);
+    }
+}
+
+void NcursesTerminal::ResizeModels(int width, int height) {
+    std::vector<TCell> pend(static_cast<size_t>(width * height));
+    for (int y = 0; y < height && y < height_; ++y) {
+        for (int x = 0; x < width && x < width_; ++x) {
+            if (static_cast<size_t>(y * width_ + x) < pending_.size()) {
+                pend[static_cast<size_t>(y * width + x)] =
+                    pending_[static_cast<size_t>(y * width_ + x)];
+            }
+        }
+    }
+    width_ = width;
+    height_ = height;
+    pending_.swap(pend);
+    shown_.assign(pending_.size(), TCell{});
+}
+
+void NcursesTerminal::InvalidateScreen() {
+    fullRedraw_ = true;
+    shownCursorMode_ = -1;
+    shownShape_ = -1;
+    clearok(curscr, TRUE);
+}
+
+void NcursesTerminal::WriteRaw(const std::string& bytes) const {
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t w = write(outFd_, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void NcursesTerminal::WriteCells(int x, int y, const TCell* cells, int count) {
+    if (y < 0 || y >= height_ || count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        const int cx = x + i;
+        if (cx >= 0 && cx < width_) pending_[static_cast<size_t>(y * width_ + cx)] = cells[i];
+    }
+}
+
+void NcursesTerminal::SetCursor(int x, int y, bool visible, bool insertShape) {
+    cursorX_ = x;
+    cursorY_ = y;
+    cursorVisible_ = visible;
+    cursorInsert_ = insertShape;
+}
+
+void NcursesTerminal::ApplyCursorShape(bool force) {
+    const bool visible =
+        cursorVisible_ && cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
+    // Where the terminal can set the shape itself, visibility is all curses
+    // needs to do; otherwise its "very visible" level is the insert shape.
+    const int mode = !visible ? 0 : (!shapeSet_.empty() || !cursorInsert_) ? 1 : 2;
+    if (force || mode != shownCursorMode_) {
+        curs_set(mode);
+        shownCursorMode_ = mode;
+    }
+    if (visible && !shapeSet_.empty()) {
+        const int shape = cursorInsert_ ? kShapeBlock : kShapeUnderline;
+        if (force || shape != shownShape_) {
+            const char* s = tiparm(shapeSet_.c_str(), shape);
+            if (s) WriteRaw(s);
+            shownShape_ = shape;
+        }
+    }
+}
+
+void NcursesTerminal::Flush() {
+    if (suspended_ || restored_) return;
+    const bool full = fullRedraw_;
+    fullRedraw_ = false;
+    std::vector<cchar_t> run(static_cast<size_t>(width_));
+    for (int y = 0; y < height_; ++y) {
+        const size_t row = static_cast<size_t>(y * width_);
+        int x = 0;
+        while (x < width_) {
+            if (!full && pending_[row + x] == shown_[row + x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            int n = 0;
+            while (x < width_ && (full || !(pending_[row + x] == shown_[row + x]))) {
+                const TCell c = pending_[row + x];
+                wchar_t wch[2] = {glyph_[c.Char], L'\0'};
+                setcchar(&run[static_cast<size_t>(n)], wch, static_cast<attr_t>(attrOf_[c.Attr]),
+                         pairOf_[c.Attr], nullptr);
+                shown_[row + x] = c;
+                ++n;
+                ++x;
+            }
+            mvwadd_wchnstr(stdscr, y, start, run.data(), n);
+        }
+    }
+    const bool visible =
+        cursorVisible_ && cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    if (visible) wmove(stdscr, cursorY_, cursorX_);
+    wnoutrefresh(stdscr);
+    doupdate();
+    ApplyCursorShape(full);
+}
+
+bool NcursesTerminal::CheckResize() {
+    const bool signalled = TerminalGuardTakeResize();
+    if (signalled && !suspended_) {
+        winsize ws{};
+        if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+            (ws.ws_col != width_ || ws.ws_row != height_)) {
+            resizeterm(ws.ws_row, ws.ws_col);
+            ResizeModels(ws.ws_col, ws.ws_row);
+            InvalidateScreen();
+            resizeQueued_ = true;
+        }
+    }
+    if (!resizeQueued_) return false;
+    resizeQueued_ = false;
+    return true;
+}
+
+bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
+    const uint64_t start = NowMs();
+    bool polled = false;
+    for (;;) {
+        if (CheckResize()) {
+            ev = TermEvent{};
+            ev.Kind = TermEventKind::Resize;
+            return true;
+        }
+        decoder_.Tick(NowMs());
+        if (decoder_.Next(ev)) return true;
+        const uint64_t now = NowMs();
+        const uint64_t elapsed = now - start;
+        if (timeoutMs >= 0 && polled && elapsed >= static_cast<uint64_t>(timeoutMs)) return false;
+
+        int wait = timeoutMs < 0 ? -1
+                   : elapsed >= static_cast<uint64_t>(timeoutMs)
+                       ? 0
+                       : static_cast<int>(static_cast<uint64_t>(timeoutMs) - elapsed);
+        const int pend = decoder_.PendingTimeoutMs(now);
+        if (pend >= 0 && (wait < 0 || pend < wait)) wait = pend;
+
+        pollfd fds[2];
+        int nfds = 0;
+        const int ttyIndex = hungUp_ || suspended_ ? -1 : nfds;
+        if (ttyIndex >= 0) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
+        const int pipeFd = TerminalGuardResizeFd();
+        if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
+        const int r = poll(fds, static_cast<nfds_t>(nfds), wait);
+        polled = true;
+        if (r < 0 && errno != EINTR) return false;
+        if (r > 0 && ttyIndex >= 0 && (fds[ttyIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
+            uint8_t buf[512];
+            const ssize_t n = read(inFd_, buf, sizeof buf);
+            if (n > 0) {
+                decoder_.Feed(buf, static_cast<size_t>(n), NowMs());
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                hungUp_ = true;
+            }
+        }
+    }
+}
+
+void NcursesTerminal::Suspend() {
+    if (suspended_ || restored_) return;
+    WriteRaw(mouseOff_ + shapeReset_);
+    endwin();
+    TerminalGuardDisarm();
+    suspended_ = true;
+}
+
+void NcursesTerminal::Resume() {
+    if (!suspended_ || restored_) return;
+    suspended_ = false;
+    TerminalGuardArm();
+    WriteRaw(mouseOn_);
+    decoder_.Reset();
+    // The shell may have changed the size; the pipe may or may not know.
+    winsize ws{};
+    if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_col != width_ || ws.ws_row != height_)) {
+        resizeterm(ws.ws_row, ws.ws_col);
+        ResizeModels(ws.ws_col, ws.ws_row);
+        resizeQueued_ = true;
+    }
+    InvalidateScreen();
+    Flush();
+}
+
+void NcursesTerminal::Beep() {
+    if (!suspended_ && !restored_) beep();
+}

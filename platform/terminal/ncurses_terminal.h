@@ -1,0 +1,89 @@
+#pragma once
+// The real terminal: ncursesw sets it up and draws, we read and decode the
+// input ourselves (see InputDecoder).
+//
+// Only one can be open at a time (ncurses has one current screen). While it
+// is open the terminal guard restores the terminal on any way out.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/terminal.h"
+
+class NcursesTerminal : public Terminal {
+public:
+    // The controlling terminal (/dev/tty) of type $TERM, so the standard
+    // streams may be redirected. Null with a one-line message when it cannot
+    // be had; nothing has then been written to the terminal.
+    static std::unique_ptr<NcursesTerminal> Open(std::string& error);
+    // A terminal of type termType on the given descriptors (a pty, for the
+    // tests and the benchmark). The descriptors stay the caller's.
+    static std::unique_ptr<NcursesTerminal> OpenOn(int inFd, int outFd, const char* termType,
+                                                   std::string& error);
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void WriteCells(int x, int y, const TCell* cells, int count) override;
+    void SetCursor(int x, int y, bool visible, bool insertShape) override;
+    void Flush() override;
+    bool ReadEvent(TermEvent& ev, int timeoutMs) override;
+    void Suspend() override;
+    void Resume() override;
+    void Beep() override;
+
+    // What the terminal offers, as found at Open.
+    int Colors() const { return colors_; }
+    bool Utf8() const { return utf8_; }
+    // The terminal stopped answering (hung up); reads then only wait.
+    bool HungUp() const { return hungUp_; }
+
+private:
+    NcursesTerminal() = default;
+    bool Start(int inFd, int outFd, bool ownFd, const std::string& termType, std::string& error);
+    void SetUpColours();
+    void SetUpGlyphs();
+    void RestoreNow();
+    static void RestoreActive();
+    bool CheckResize();
+    void ResizeModels(int width, int height);
+    void InvalidateScreen();
+    void WriteRaw(const std::string& bytes) const;
+    void ApplyCursorShape(bool force);
+
+    int inFd_ = -1, outFd_ = -1;
+    bool ownFd_ = false;
+    FILE* outFile_ = nullptr;
+    FILE* inFile_ = nullptr;
+    struct screen* screen_ = nullptr;
+
+    int width_ = 0, height_ = 0;
+    std::vector<TCell> pending_, shown_;
+    bool fullRedraw_ = true;
+
+    int cursorX_ = 0, cursorY_ = 0;
+    bool cursorVisible_ = false, cursorInsert_ = false;
+    int shownCursorMode_ = -1; // the curs_set level last sent
+    int shownShape_ = -1;      // the DECSCUSR shape last sent
+
+    int colors_ = 0;
+    bool utf8_ = true;
+    short pairOf_[256] = {};
+    unsigned attrOf_[256] = {};
+    wchar_t glyph_[256] = {};
+
+    std::string mouseOn_, mouseOff_;
+    std::string shapeSet_; // DECSCUSR with %d, empty when the terminal has none
+    std::string shapeReset_;
+
+    InputDecoder decoder_;
+    bool hungUp_ = false;
+    bool suspended_ = false;
+    bool restored_ = false;
+    bool resizeQueued_ = false;
+};

@@ -1,0 +1,177 @@
+#include "platform/terminal/terminal_guard.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+// A sanitizer that finds a fault ends the program its own way, past every
+// handler; it offers a hook for that.
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define VARDLINK_SANITIZER_DEATH_HOOK 1
+#endif
+
+namespace {
+
+// Everything a handler touches is plain data set up before the handlers go
+// in, so a signal at any moment finds it complete.
+constexpr size_t kResetMax = 256;
+char g_reset[kResetMax];
+size_t g_resetLen = 0;
+int g_fd = -1;
+termios g_saved{};
+void (*g_restore)() = nullptr;
+volatile sig_atomic_t g_armed = 0;
+bool g_installed = false;
+int g_pipe[2] = {-1, -1};
+
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_old[NSIG];
+bool g_ours[NSIG];
+
+void WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return; // the terminal is gone: nothing more to do
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+// The handler's restore: bytes and modes, nothing that allocates or locks.
+void SafeRestore() {
+    if (!g_armed) return;
+    g_armed = 0;
+    WriteAll(g_fd, g_reset, g_resetLen);
+    tcsetattr(g_fd, TCSANOW, &g_saved);
+}
+
+void OnEndOrCrash(int sig, siginfo_t* info, void*) {
+    const int savedErrno = errno;
+    SafeRestore();
+    sigaction(sig, &g_old[sig], nullptr);
+    g_ours[sig] = false;
+    // A fault of the code itself happens again when the handler returns and
+    // then reaches the handler of before (or kills). A signal sent by
+    // someone is sent again; it is blocked until this handler returns.
+    const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                       info != nullptr && info->si_code > 0;
+    if (!fault) raise(sig);
+    errno = savedErrno;
+}
+
+void OnResize(int) {
+    const int savedErrno = errno;
+    const char c = 'w';
+    if (g_pipe[1] >= 0) {
+        [[maybe_unused]] ssize_t r = write(g_pipe[1], &c, 1);
+    }
+    errno = savedErrno;
+}
+
+void AtExit() {
+    RestoreTerminalNow();
+}
+
+void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
+    struct sigaction sa {};
+    sa.sa_sigaction = handler;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    g_old[sig] = old;
+    g_ours[sig] = true;
+    sigaction(sig, &sa, nullptr);
+}
+
+} // namespace
+
+void RestoreTerminalNow() {
+    if (!g_armed) return;
+    if (g_restore) {
+        g_restore(); // disarms through TerminalGuardDisarm
+    }
+    SafeRestore();
+}
+
+bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error) {
+    if (g_installed) TerminalGuardRemove();
+    if (pipe(g_pipe) != 0) {
+        error = std::string("vardlink: cannot watch the terminal size: ") + strerror(errno);
+        g_pipe[0] = g_pipe[1] = -1;
+        return false;
+    }
+    for (int fd : g_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    g_resetLen = setup.Reset.size() < kResetMax ? setup.Reset.size() : kResetMax;
+    memcpy(g_reset, setup.Reset.data(), g_resetLen);
+    g_fd = setup.Fd;
+    g_saved = setup.Saved;
+    g_restore = setup.Restore;
+    g_armed = 1;
+    static bool atexitDone = false;
+    if (!atexitDone) {
+        atexit(AtExit);
+#ifdef VARDLINK_SANITIZER_DEATH_HOOK
+        __sanitizer_set_death_callback(SafeRestore);
+#endif
+        atexitDone = true;
+    }
+    for (int sig : kEndSignals) Catch(sig, OnEndOrCrash);
+    for (int sig : kCrashSignals) Catch(sig, OnEndOrCrash);
+    struct sigaction sa {};
+    sa.sa_handler = OnResize;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, &g_old[SIGWINCH]);
+    g_ours[SIGWINCH] = true;
+    g_installed = true;
+    return true;
+}
+
+void TerminalGuardRemove() {
+    if (!g_installed) return;
+    g_armed = 0;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (g_ours[sig]) {
+            sigaction(sig, &g_old[sig], nullptr);
+            g_ours[sig] = false;
+        }
+    }
+    for (int& fd : g_pipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    g_restore = nullptr;
+    g_installed = false;
+}
+
+void TerminalGuardDisarm() {
+    g_armed = 0;
+}
+
+void TerminalGuardArm() {
+    if (g_installed) g_armed = 1;
+}
+
+int TerminalGuardResizeFd() {
+    return g_pipe[0];
+}
+
+bool TerminalGuardTakeResize() {
+    if (g_pipe[0] < 0) return false;
+    bool any = false;
+    char buf[64];
+    while (read(g_pipe[0], buf, sizeof buf) > 0) any = true;
+    return any;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Gives the user's terminal back however the program ends: normal return,
+// exit(), the runtime error exit, SIGINT, SIGTERM, SIGHUP, SIGQUIT, or a
+// crash. A program that dies in raw mode with the mouse reporting on leaves
+// a shell that cannot be typed into; this is the one place that prevents it.
+//
+// The backend installs the guard when it takes the terminal and removes it
+// when it gives the terminal back. Signal handlers restore with write(2) and
+// tcsetattr only (both safe in a handler), then let the signal do what it
+// did before: kill the program, or reach the handler that was there (the
+// sanitizers' crash report, for one).
+#include <string>
+#include <termios.h>
+
+// Restores the terminal now, if the program holds it. For the runtime error
+// exit, before it prints its message; also run by atexit. Safe to call more
+// than once and when no terminal was taken.
+void RestoreTerminalNow();
+
+struct TerminalGuardSetup {
+    int Fd = -1;                 // the terminal the reset bytes go to
+    termios Saved{};             // the modes to put back
+    std::string Reset;           // mouse off, colours off, cursor normal, main screen
+    void (*Restore)() = nullptr; // the backend's full restore, normal context only
+};
+
+// Installs the handlers (leaving alone a signal the caller ignores) and the
+// resize pipe. False with a message when the pipe cannot be made.
+bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error);
+// Puts the handlers of before back; nothing is restored by the guard after.
+void TerminalGuardRemove();
+// The guard's terminal was given back (restored) by the backend itself.
+void TerminalGuardDisarm();
+// ... and taken again (after Resume).
+void TerminalGuardArm();
+
+// The read end of a non-blocking pipe that receives a byte on every
+// SIGWINCH; -1 when the guard is not installed.
+int TerminalGuardResizeFd();
+// Empties the pipe; true when a resize had been signalled.
+bool TerminalGuardTakeResize();
