@@ -10,10 +10,14 @@ e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $BIN; echo EXI
 e2e_wait 'File +Edit +Search +Tools +Windows' 10
 e2e_wait 'F2 Save +F3 Open +Alt-F3 Close' 5
 
+# F10 enters the bar on its first title; Down drops that menu.
 e2e_keys F10
+sleep 0.3
+e2e_keys Down
 e2e_wait 'Change dir' 5
 e2e_keys Escape
 e2e_wait_gone 'Change dir' 5
+e2e_keys Escape
 
 e2e_keys M-t
 e2e_wait 'Calculator' 5
