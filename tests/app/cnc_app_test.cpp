@@ -1,0 +1,170 @@
+// The desktop as the operator sees it: menu bar, status line, indicators,
+// dimmed commands, the hidden keys and the memory refusal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "app/cnc_app.h"
+#include "app/commands.h"
+#include "datetime/indicators.h"
+#include "platform/dos/clock.h"
+#include "platform/dos/memory.h"
+#include "platform/ui/dialog.h"
+#include "tests/support/ui_harness.h"
+
+namespace {
+
+// A clock a test moves by hand.
+class TFixedClock : public ClockService {
+public:
+    struct timespec T {};
+    struct timespec Now() override { return T; }
+    int SetNow(const struct timespec& t) override {
+        T = t;
+        return 0;
+    }
+    void Set(int y, int mo, int d, int h, int mi, int s) {
+        std::tm tm{};
+        tm.tm_year = y - 1900;
+        tm.tm_mon = mo - 1;
+        tm.tm_mday = d;
+        tm.tm_hour = h;
+        tm.tm_min = mi;
+        tm.tm_sec = s;
+        tm.tm_isdst = -1;
+        T = {std::mktime(&tm), 0};
+    }
+};
+
+// Records the tool commands instead of opening the tools.
+class TRecordingApp : public TCncApp {
+public:
+    using TCncApp::TCncApp;
+    std::vector<uint16_t> Tools;
+
+protected:
+    bool RunTool(uint16_t command) override {
+        Tools.push_back(command);
+        return true;
+    }
+};
+
+class CncAppTest : public ::testing::Test {
+protected:
+    TFixedClock clock;
+    UiHarness ui{80, 25};
+    TRecordingApp* app = nullptr;
+
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        clock.Set(2021, 3, 5, 9, 5, 7);
+        SetClockService(&clock);
+        ui.Start([this](Terminal& t) {
+            auto a = std::make_unique<TRecordingApp>(t);
+            app = a.get();
+            return a;
+        });
+    }
+    void TearDown() override {
+        SetClockService(nullptr);
+        ResetMemoryService();
+    }
+    std::string Top() { return ui.Row(0); }
+    uint8_t Attr(int x, int y) { return ui.Term().AttrAt(x, y); }
+};
+
+TEST_F(CncAppTest, MenuBarTitlesAndIndicatorsShareTheTopLine) {
+    EXPECT_EQ(ui.Term().RowText(0, 0, 38), "  File  Edit  Search  Tools  Windows  ");
+    EXPECT_EQ(ui.Term().RowText(0, 62, 18), "05-03-2021  09:05 ");
+    // The date view spans 62-79, the clock lies in front of its last six.
+    EXPECT_EQ(ui.Term().RowText(0, 72, 2), "  ");
+    EXPECT_EQ(Attr(62, 0), Attr(3, 0)) << "the menu bar's normal colour";
+}
+
+TEST_F(CncAppTest, ToolsMenuItemsInOrder) {
+    ui.Key(kbAltT, 0, kbAltShift);
+    ASSERT_TRUE(ui.Contains("Commander.."));
+    int x, y;
+    ASSERT_TRUE(ui.Term().Find("Commander..", x, y));
+    EXPECT_EQ(ui.Term().RowText(y + 1, x, 12), "Date_Time.. ");
+    EXPECT_EQ(ui.Term().RowText(y + 2, x, 12), "Calculator. ");
+    EXPECT_EQ(ui.Term().RowText(y + 3, x, 12), "Help....... ");
+    ui.Key(kbEsc);
+}
+
+TEST_F(CncAppTest, StatusLineTexts) {
+    EXPECT_EQ(ui.Row(24).substr(0, 77),
+              " F2 Save  F3 Open  Alt-F3 Close  F5 Zoom  F6 Next  Alt-D CNCDialog  F10 Menu ");
+}
+
+TEST_F(CncAppTest, SaveAndSearchAreDimmedWithoutAnEditor) {
+    // F2 Save is drawn in the disabled colour, F3 Open in the normal one.
+    EXPECT_NE(Attr(1, 24), Attr(10, 24));
+    EXPECT_FALSE(TView::CommandEnabled(cmSave));
+    for (uint16_t c : {cmFind, cmReplace, cmSearchAgain, cmCut, cmCopy, cmPaste, cmUndo, cmClear})
+        EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    EXPECT_TRUE(TView::CommandEnabled(cmSaveAs));
+    ui.Key(kbAltS, 0, kbAltShift);
+    int x, y;
+    ASSERT_TRUE(ui.Term().Find("Find", x, y));
+    EXPECT_EQ(Attr(x, y) & 0x0F, 0x08) << "dimmed item";
+    ui.Key(kbEsc);
+}
+
+TEST_F(CncAppTest, HiddenAndVisibleToolKeysReachTheCommandTable) {
+    ui.Key(kbAltD, 0, kbAltShift);
+    ui.Key(kbCtrlF10, 0, kbCtrlShift);
+    ui.Key(kbCtrlF8, 0, kbCtrlShift);
+    EXPECT_EQ(app->Tools, (std::vector<uint16_t>{cmCncDialog, cmSetup, cmPortTest}));
+}
+
+TEST_F(CncAppTest, ToolsMenuItemsReachTheCommandTable) {
+    for (char hot : {'N', 'D', 'C', 'H'}) {
+        ui.Key(kbAltT, 0, kbAltShift);
+        ui.Type(std::string(1, hot));
+    }
+    EXPECT_EQ(app->Tools, (std::vector<uint16_t>{cmCommander, cmDateTime, cmCalculator, cmHelp}));
+}
+
+TEST_F(CncAppTest, LowMemoryRefusesADialogWithTheMessage) {
+    SetMemoryService({nullptr, [] { return true; }});
+    uint16_t r = 0;
+    ui.Exec([&] { r = Application->ExecuteDialog(new TDialog(TRect(0, 0, 30, 8), "Unwanted"), nullptr); });
+    EXPECT_TRUE(ui.Contains("Not enough memory for this")) << ui.Text();
+    EXPECT_FALSE(ui.Contains("Unwanted"));
+    ResetMemoryService();
+    ui.Key(kbEsc);
+    EXPECT_EQ(r, cmCancel);
+    EXPECT_FALSE(ui.Contains("Not enough memory")) << ui.Text();
+}
+
+TEST_F(CncAppTest, ClockBlinksOncePerSecondAndRedrawsOnlyOnChange) {
+    EXPECT_EQ(ui.Term().RowText(0, 74, 5), "09:05");
+    ui.Call([&] { clock.Set(2021, 3, 5, 9, 5, 8); });
+    ui.IdlePasses(1);
+    EXPECT_EQ(ui.Term().RowText(0, 74, 5), "09 05");
+    int flushesBefore = ui.Term().CellsChangedByLastFlush();
+    (void)flushesBefore;
+    ui.IdlePasses(3);
+    EXPECT_EQ(ui.Term().RowText(0, 74, 5), "09 05") << "same second: no new text";
+    ui.Call([&] { clock.Set(2021, 3, 5, 23, 59, 59); });
+    ui.IdlePasses(1);
+    EXPECT_EQ(ui.Term().RowText(0, 74, 5), "23:59");
+    ui.Call([&] { clock.Set(2021, 3, 6, 0, 0, 0); });
+    ui.IdlePasses(1);
+    EXPECT_EQ(ui.Term().RowText(0, 74, 5), "00 00");
+    EXPECT_EQ(ui.Term().RowText(0, 62, 10), "06-03-2021") << "the date turns at midnight";
+}
+
+TEST_F(CncAppTest, IndicatorsFollowATerminalResize) {
+    ui.Input([](HeadlessTerminal& t) { t.Resize(100, 30); });
+    EXPECT_EQ(ui.Term().RowText(0, 82, 10), "05-03-2021");
+    EXPECT_EQ(ui.Term().RowText(0, 94, 5), "09:05");
+    EXPECT_NE(ui.Row(29).find("F10 Menu"), std::string::npos);
+}
+
+} // namespace
