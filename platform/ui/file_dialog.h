@@ -1,0 +1,1 @@
+#include "platform/ui/stddlg/file_dialog.h"
