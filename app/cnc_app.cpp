@@ -11,6 +11,19 @@
 #include "platform/ui/status_line.h"
 #include "platform/ui/std_menus.h"
 #include "platform/ui/window.h"
+#include "platform/ui/editor/edit_window.h"
+#include "platform/ui/editor/editor.h"
+#include "platform/ui/editor/editor_dialog.h"
+#include "platform/ui/editor/file_editor.h"
+#include "platform/ui/editor/std_editor_dialog.h"
+#include "platform/ui/stddlg/chdir_dialog.h"
+#include "platform/ui/stddlg/file_dialog.h"
+#include "calc/calculator_dialog.h"
+#include "cnclink/port_test_dialog.h"
+#include "cnclink/setup_dialog.h"
+#include "cnclink/transfer_dialog.h"
+#include "datetime/datetime_dialog.h"
+#include "dialogs/file_viewer.h"
 
 TEditWindow* ClipboardWindow = nullptr;
 
@@ -27,12 +40,19 @@ TCncApp::TCncApp(Terminal& terminal)
 
     DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmFind, cmReplace,
                      cmSearchAgain});
+    EditorDialog = StdEditorDialog;
+    ClipboardWindow = OpenEditorWindow("", false);
+    if (ClipboardWindow) {
+        Clipboard = ClipboardWindow->Editor;
+        Clipboard->CanUndo = false;
+    }
 }
 
 TCncApp::~TCncApp() {
     DateView = nullptr;
     ClockView = nullptr;
     ClipboardWindow = nullptr;
+    Clipboard = nullptr;
 }
 
 TMenuView* TCncApp::InitMenuBar(TRect r) {
@@ -78,14 +98,44 @@ void TCncApp::Idle() {
     if (DateView) DateView->Update();
 }
 
-TEditWindow* TCncApp::OpenEditorWindow(const std::string&, bool) { return nullptr; }
+TEditWindow* TCncApp::OpenEditorWindow(const std::string& fileName, bool visible) {
+    // The full DOS name is kept: a name cut to the old 79 characters would
+    // open some other file, or none.
+    if (!Desktop) return nullptr;
+    auto* w = new TEditWindow(Desktop->GetExtent(), fileName, wnNoNumber);
+    if (!visible) w->Hide();
+    return static_cast<TEditWindow*>(InsertWindow(w));
+}
 
-bool TCncApp::RunTool(uint16_t) { return false; }
+bool TCncApp::RunTool(uint16_t command) {
+    switch (command) {
+    case cmCalculator: ExecuteDialog(new TCalculatorDialog(), nullptr); break;
+    case cmDateTime: ExecuteDialog(new TDateTimeDialog(), nullptr); break;
+    case cmCncDialog: ExecuteDialog(new TCncDialog(), nullptr); break;
+    case cmHelp: ShowProgramHelp(); break;
+    case cmSetup: RunSetup(); break;
+    case cmPortTest: ExecuteDialog(new TPortTestDialog(), nullptr); break;
+    case cmCommander:
+        // The file commander is not part of this build yet.
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void TCncApp::OpenFile() {
+    std::string name = "*.*";
+    auto* d = new TFileDialog("*.*", "Open file", "~N~ame", fdOpenButton, 100);
+    if (ExecuteDialog(d, &name) != cmCancel) OpenEditorWindow(name, true);
+}
 
 void TCncApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Message.Command) {
+    case cmOpen: OpenFile(); break;
+    case cmNew: OpenEditorWindow("", true); break;
+    case cmChangeDir: ExecuteDialog(new TChDirDialog(cdNormal, 0), nullptr); break;
     case cmCalculator:
     case cmDateTime:
     case cmCncDialog:

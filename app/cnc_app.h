@@ -25,6 +25,7 @@ public:
     TEditWindow* OpenEditorWindow(const std::string& fileName, bool visible);
 
 protected:
+    void OpenFile();
     // Opens the tool of a tool command; false for any other command. Tests
     // override it to see which commands arrive.
     virtual bool RunTool(uint16_t command);
