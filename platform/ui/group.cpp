@@ -53,8 +53,9 @@ void TGroup::Remove(TView* p) {
     bool wasCurrent = Current == p;
     if (wasCurrent) {
         FocusView(p, false);
-        p->State &= ~sfSelected;
         Current = nullptr;
+        // Told like any deselection, so a window switches its commands off.
+        p->SetState(sfSelected, false);
     }
     Subviews.erase(Subviews.begin() + i);
     p->Owner = nullptr;
@@ -151,13 +152,14 @@ void TGroup::HandleEvent(TEvent& event) {
     if (event.What & (evKeyboard | evCommand)) {
         std::vector<TView*> copy = Subviews;
         Phase = phPreProcess;
+        // A handler may close a sibling: look only at views still here.
         for (TView* v : copy)
-            if (v->Options & ofPreProcess) DoHandle(this, v, event);
+            if (IndexOf(v) >= 0 && (v->Options & ofPreProcess)) DoHandle(this, v, event);
         Phase = phFocused;
         DoHandle(this, Current, event);
         Phase = phPostProcess;
         for (TView* v : copy)
-            if (v->Options & ofPostProcess) DoHandle(this, v, event);
+            if (IndexOf(v) >= 0 && (v->Options & ofPostProcess)) DoHandle(this, v, event);
         Phase = phFocused;
     } else if (event.What & evBroadcast) {
         Phase = phFocused;

@@ -372,6 +372,9 @@ void TApplication::HandleEvent(TEvent& event) {
     case cmTile: Tile(); break;
     case cmCascade: Cascade(); break;
     case cmDosShell: DosShell(); break;
+    case cmCloseAll:
+        if (Desktop) CloseAllWindows(Desktop);
+        break;
     default: return;
     }
     ClearEvent(event);

@@ -1,0 +1,17 @@
+#pragma once
+// The grey window every dialog of the program is built on. Run modally, it
+// ends with the command of the button that was pressed; Esc and the close
+// icon end it with cmCancel, Enter presses the default button.
+#include "platform/ui/window.h"
+
+// Dialog palettes.
+constexpr short dpGrayDialog = 0;
+
+class TDialog : public TWindow {
+public:
+    TDialog(const TRect& bounds, const std::string& title);
+
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    bool Valid(uint16_t command) override;
+};

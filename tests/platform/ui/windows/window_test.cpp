@@ -1,0 +1,208 @@
+// Frames and windows on the desktop: the pictures, and move, resize, zoom,
+// close, next and window numbers by keys and mouse.
+#include <gtest/gtest.h>
+
+#include "platform/ui/frame.h"
+#include "tests/platform/ui/windows/win_fixture.h"
+
+namespace {
+
+using namespace win_attr;
+
+std::string Repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// A window that may refuse to close.
+class TStubborn : public TWindow {
+public:
+    using TWindow::TWindow;
+    bool MayClose = true;
+    int Asked = 0;
+    bool Valid(uint16_t command) override {
+        if (command == cmClose) {
+            ++Asked;
+            return MayClose;
+        }
+        return TWindow::Valid(command);
+    }
+};
+
+// Screen rows of the desktop start at 1.
+struct WindowTest : WinFixture {
+    TStubborn* a = nullptr;
+    TStubborn* b = nullptr;
+    void TwoWindows() {
+        StartApp();
+        a = Open(new TStubborn(TRect(0, 0, 30, 10), "Alpha", 1));
+        b = Open(new TStubborn(TRect(35, 0, 65, 10), "Beta", 2));
+    }
+    bool Active(int x, int y) { return ui.Term().CharAt(x, y) == frame_chars::DoubleTL; }
+};
+
+TEST_F(WindowTest, ActiveFrameIsDoubleWithIconsPassiveIsSingleWithout) {
+    TwoWindows();
+    EXPECT_TRUE(RegionMatches(
+        ui.Term(), 35, 1, {"╔═[■]═══════ Beta ═════2═[↑]═╗", "║                            ║"}));
+    EXPECT_TRUE(RegionMatches(ui.Term(), 35, 10, {"╚═══════════════════════════─┘"}));
+    EXPECT_TRUE(RegionMatches(
+        ui.Term(), 0, 1, {"┌────────── Alpha ─────1─────┐", "│                            │"}));
+    EXPECT_TRUE(RegionMatches(ui.Term(), 0, 10, {"└────────────────────────────┘"}));
+    // Lines and title in the frame colour; the icons and the resize corner
+    // in the icon colour.
+    EXPECT_TRUE(AttrsMatch(ui.Term(), 35, 1, {"1F1F1F1A1F1F"}));
+    EXPECT_EQ(Attr(61, 1), BlueIcons);       // the zoom arrow
+    EXPECT_EQ(Attr(48, 1), BlueFrameActive); // the title
+    EXPECT_TRUE(AttrsMatch(ui.Term(), 63, 10, {"1A1A"}));
+    EXPECT_EQ(Attr(10, 1), BlueFramePassive);
+    // The shadow darkens the desktop to the right and below.
+    EXPECT_EQ(Attr(65, 2), ShadowAttr);
+    EXPECT_EQ(Attr(50, 11), ShadowAttr);
+    EXPECT_EQ(Attr(65, 1), DesktopBack);
+}
+
+TEST_F(WindowTest, NarrowTitleIsCutAndNoNumberAboveNine) {
+    StartApp();
+    Open(new TWindow(TRect(0, 0, 20, 6), "A very long title indeed", 12));
+    // The title is cut to stay clear of the icons; number 12 is not shown.
+    EXPECT_TRUE(RegionMatches(ui.Term(), 0, 1, {"╔═[■] A very l [↑]═╗"})) << Dump();
+}
+
+TEST_F(WindowTest, DragOnTopLineMovesAndDragOnCornerResizes) {
+    TwoWindows();
+    ui.Drag(45, 1, 40, 5); // by (-5, +4)
+    EXPECT_TRUE(Active(30, 5)) << Dump();
+    EXPECT_EQ(b->GetBounds(), TRect(30, 4, 60, 14));
+    // The corner is now at (59, 14); drag it 5 right and 3 down.
+    ui.Drag(59, 14, 64, 17);
+    EXPECT_EQ(ui.Term().CharAt(64, 17), frame_chars::SingleBR) << Dump();
+    EXPECT_EQ(b->GetBounds(), TRect(30, 4, 65, 17));
+    // Not below the minimum size.
+    ui.Drag(64, 17, 31, 5);
+    EXPECT_EQ(b->Size, MinWinSize);
+}
+
+TEST_F(WindowTest, ClickOnPassiveWindowSelectsItWithoutMoving) {
+    TwoWindows();
+    ui.Click(10, 1);
+    EXPECT_TRUE(Active(0, 1));
+    EXPECT_FALSE(Active(35, 1));
+    EXPECT_EQ(a->GetBounds(), TRect(0, 0, 30, 10));
+}
+
+TEST_F(WindowTest, KeyboardSizeMoveModeMovesResizesEndsAndRestores) {
+    TwoWindows();
+    ui.Key(kbCtrlF5); // the hidden status key: cmResize
+    ui.Key(kbRight);
+    ui.Key(kbDown);
+    ui.Key(kbRight, 0, kbLeftShift);
+    ui.Key(kbEnter);
+    EXPECT_EQ(b->GetBounds(), TRect(36, 1, 67, 11));
+    EXPECT_TRUE(RegionMatches(ui.Term(), 36, 2, {"╔"}));
+    // Enter ended the mode: arrows now go elsewhere.
+    ui.Key(kbRight);
+    EXPECT_EQ(b->GetBounds(), TRect(36, 1, 67, 11));
+
+    ui.Key(kbCtrlF5);
+    ui.Key(kbLeft);
+    ui.Key(kbLeft);
+    ui.Key(kbUp, 0, kbLeftShift);
+    ui.Key(kbEsc);
+    EXPECT_EQ(b->GetBounds(), TRect(36, 1, 67, 11));
+    EXPECT_TRUE(RegionMatches(ui.Term(), 36, 2, {"╔"})) << Dump();
+}
+
+TEST_F(WindowTest, ZoomFillsTheDesktopAndBackByKeyIconAndDoubleClick) {
+    TwoWindows();
+    ui.Key(kbF5);
+    EXPECT_EQ(b->GetBounds(), TRect(0, 0, 80, 23));
+    EXPECT_TRUE(RegionMatches(ui.Term(), 75, 1, {"[↕]═╗"})) << Dump();
+    EXPECT_TRUE(RegionMatches(ui.Term(), 78, 23, {"─┘"}));
+    ui.Key(kbF5);
+    EXPECT_EQ(b->GetBounds(), TRect(35, 0, 65, 10));
+    EXPECT_TRUE(RegionMatches(ui.Term(), 60, 1, {"[↑]"}));
+
+    ui.Click(61, 1); // the zoom icon
+    EXPECT_EQ(b->GetBounds(), TRect(0, 0, 80, 23));
+    ui.DoubleClick(40, 1); // the top line
+    EXPECT_EQ(b->GetBounds(), TRect(35, 0, 65, 10)) << Dump();
+}
+
+TEST_F(WindowTest, CloseByIconAndKeyAsksValidAndPassesTheFocusOn) {
+    TwoWindows();
+    b->MayClose = false;
+    ui.Click(38, 1); // the close icon
+    EXPECT_EQ(b->Asked, 1);
+    EXPECT_TRUE(Active(35, 1));
+
+    b->MayClose = true;
+    ui.Click(38, 1);
+    EXPECT_EQ(Desktop->IndexOf(b), -1);
+    EXPECT_EQ(Text(35, 1, 30), Repeat("░", 30));
+    EXPECT_TRUE(Active(0, 1)) << Dump();
+
+    ui.Key(kbAltF3); // the status key
+    EXPECT_EQ(Desktop->IndexOf(a), -1);
+    // No window left: the window commands are off, their status keys dim.
+    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+    int x, y;
+    ASSERT_TRUE(ui.Term().Find("Alt-F3", x, y));
+    EXPECT_EQ(Attr(x, y), MenuDisabled);
+}
+
+TEST_F(WindowTest, ReleasingOffTheCloseIconDoesNotClose) {
+    TwoWindows();
+    ui.Drag(38, 1, 45, 6);
+    EXPECT_EQ(b->Asked, 0);
+    EXPECT_EQ(b->GetBounds(), TRect(35, 0, 65, 10));
+}
+
+TEST_F(WindowTest, NextAndPreviousCycleAndNumbersSelect) {
+    StartApp();
+    a = Open(new TStubborn(TRect(0, 0, 30, 10), "Alpha", 1));
+    b = Open(new TStubborn(TRect(35, 0, 65, 10), "Beta", 2));
+    auto* c = Open(new TStubborn(TRect(10, 11, 40, 21), "Gamma", 3));
+    ASSERT_EQ(Desktop->Current, c);
+    ui.Key(kbF6); // front window to the back
+    EXPECT_EQ(Desktop->Current, b);
+    EXPECT_TRUE(Active(35, 1));
+    EXPECT_FALSE(Active(10, 12));
+    ui.Key(kbF6);
+    EXPECT_EQ(Desktop->Current, a);
+    ui.Key(kbShiftF6); // back to the window behind all
+    EXPECT_EQ(Desktop->Current, b) << Dump();
+
+    ui.Key(kbAlt3);
+    EXPECT_EQ(Desktop->Current, c);
+    EXPECT_TRUE(Active(10, 12));
+    ui.Key(kbAlt1);
+    EXPECT_EQ(Desktop->Current, a);
+    ui.Key(kbAlt7); // no such window
+    EXPECT_EQ(Desktop->Current, a);
+}
+
+TEST_F(WindowTest, CloseAllAsksEveryWindowFirst) {
+    TwoWindows();
+    auto* hidden = Open(new TStubborn(TRect(5, 5, 25, 10), "Hidden", 0));
+    ui.Call([hidden] { hidden->Hide(); });
+    a->MayClose = false;
+    bool closed = true;
+    ui.Call([&] { closed = CloseAllWindows(Desktop); });
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(a->Asked, 1);
+    EXPECT_NE(Desktop->IndexOf(a), -1) << "nothing closed";
+    EXPECT_NE(Desktop->IndexOf(b), -1);
+
+    a->MayClose = true;
+    ui.Call([&] { closed = CloseAllWindows(Desktop); });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Desktop->IndexOf(a), -1);
+    EXPECT_EQ(Desktop->IndexOf(b), -1);
+    EXPECT_NE(Desktop->IndexOf(hidden), -1);
+    EXPECT_EQ(hidden->Asked, 0);
+    EXPECT_EQ(Text(0, 1, 3), "░░░");
+}
+
+} // namespace
