@@ -11,6 +11,8 @@
 #include "app/commands.h"
 #include "datetime/indicators.h"
 #include "platform/dos/clock.h"
+#include "platform/dos/drives.h"
+#include "platform/ui/desktop.h"
 #include "platform/dos/memory.h"
 #include "platform/ui/dialog.h"
 #include "tests/support/ui_harness.h"
@@ -165,6 +167,69 @@ TEST_F(CncAppTest, IndicatorsFollowATerminalResize) {
     EXPECT_EQ(ui.Term().RowText(0, 82, 10), "05-03-2021");
     EXPECT_EQ(ui.Term().RowText(0, 94, 5), "09:05");
     EXPECT_NE(ui.Row(29).find("F10 Menu"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The editor side of the desktop, on a temporary drive C.
+class CncAppEditorTest : public CncAppTest {
+protected:
+    std::string Dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/vardlink-app-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        Dir = tmpl;
+        FILE* f = fopen((Dir + "/PART.NC").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("G01 X10\r\nM30\r\n", f);
+        fclose(f);
+        SetDriveTable({{'C', Dir}});
+        ChDir("C:\\");
+        CncAppTest::SetUp();
+    }
+    void TearDown() override {
+        CncAppTest::TearDown();
+        std::string cmd = "rm -rf '" + Dir + "'";
+        if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        if (chdir("/") != 0) ADD_FAILURE();
+        InitDrives();
+    }
+};
+
+TEST_F(CncAppEditorTest, OpenFileDialogOnStarDotStarAndEscOpensNothing) {
+    ui.Key(kbF3);
+    ASSERT_TRUE(ui.Contains("Open file"));
+    int x, y;
+    ASSERT_TRUE(ui.Term().Find("*.*", x, y));
+    ui.Key(kbEsc);
+    EXPECT_FALSE(ui.Contains("Open file"));
+    int windows = 0;
+    ui.Call([&] { windows = Desktop->Count(); });
+    EXPECT_EQ(windows, 2) << "background and the hidden clipboard window only";
+}
+
+TEST_F(CncAppEditorTest, ChosenFileOpensInAnEditorCoveringTheDesktop) {
+    ui.Key(kbF3);
+    ui.Type("PART.NC");
+    ui.Key(kbEnter);
+    EXPECT_FALSE(ui.Contains("Open file"));
+    EXPECT_NE(ui.Row(1).find("C:\\PART.NC"), std::string::npos) << ui.Row(1);
+    EXPECT_EQ(ui.Term().RowText(1, 0, 1), "\xE2\x95\x94") << "frame at the desktop's top left";
+    EXPECT_EQ(ui.Term().RowText(23, 0, 1), "\xE2\x95\x9A") << "its bottom row just above the status line";
+    EXPECT_EQ(ui.Term().RowText(23, 79, 1), "\xE2\x94\x98") << "the resize corner in the last column";
+    EXPECT_EQ(ui.Term().RowText(2, 1, 7), "G01 X10");
+    // With an editor in front, Save and the Search items come alive.
+    EXPECT_TRUE(TView::CommandEnabled(cmSave));
+    EXPECT_TRUE(TView::CommandEnabled(cmFind));
+    EXPECT_EQ(Attr(1, 24), Attr(10, 24)) << "F2 Save no longer dimmed";
+}
+
+TEST_F(CncAppEditorTest, NewOpensAnUntitledEditor) {
+    ui.Command(cmNew);
+    EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos) << ui.Row(1);
+    EXPECT_TRUE(TView::CommandEnabled(cmSearchAgain));
 }
 
 } // namespace
