@@ -191,6 +191,7 @@ void TCalcEngine::FunctionKey(char Key) {
     TReal R;
     CalcError Code = ceOk;
     const bool Inverse = InvArmed;
+    bool Locks = false;
     switch (Key) {
     case '@':
         if (x >= 0) {
@@ -220,7 +221,10 @@ void TCalcEngine::FunctionKey(char Key) {
         break;
     case 'X':
         if (x != 0) {
+            // A reciprocal beyond the range of a real is an overflow of
+            // arithmetic, as with the operators, and locks like theirs.
             ShowResult(1 / x);
+            Locks = EntryState == esError;
         } else {
             ShowError(ceDivByZero);
         }
@@ -286,7 +290,7 @@ void TCalcEngine::FunctionKey(char Key) {
     if (Inverse) ReleaseInv();
     // A function error does not lock: its message stays, the next key
     // is handled as after any result.
-    EntryState = esResult;
+    if (!Locks) EntryState = esResult;
 }
 
 void TCalcEngine::ShowResult(long double X) {

@@ -226,8 +226,8 @@ const KeyCase KeyCases[] = {
     {"90 T", Grd, ' ', "Division By Zero", esResult},
     {"1 INV T", Grd, ' ', "45", esResult},
     {"0.5 INV I", Grd, ' ', "0.4812118251", esResult},
-    // Results beyond the range of a real overflow; from an operator that
-    // locks like every operator error, from 1/X it does not.
+    // Results beyond the range of a real overflow and lock, from an
+    // operator or from 1/X alike; the other function errors do not lock.
     {"9999999999999999999999999999 * 9999999999999999999999999999 =", Rad, ' ', "OverFlow",
      esError},
     {"5 RCL:1.7E38 + 5 RCL:1.7E38 =", Rad, ' ', "OverFlow", esError},
@@ -236,8 +236,9 @@ const KeyCase KeyCases[] = {
     {"5 RCL:1.7E38 + 5 RCL:1.7E38 %", Rad, ' ', "OverFlow", esError},
     {"5 RCL:1.7E38 * 5 RCL:1.7E38 %", Rad, ' ', "OverFlow", esError},
     {"5 RCL:1.7E38 + 5 RCL:1.7E38 = 1 + 2 =", Rad, ' ', "OverFlow", esError},
-    {"5 RCL:5E-39 X", Rad, ' ', "OverFlow", esResult},
-    {"5 RCL:5E-39 X 7", Rad, ' ', "7", esEntry},
+    {"5 RCL:5E-39 X", Rad, ' ', "OverFlow", esError},
+    {"5 RCL:5E-39 X 7 + 1 =", Rad, ' ', "OverFlow", esError},
+    {"5 RCL:5E-39 X CLR 7", Rad, ' ', "7", esEntry},
     {"5 RCL:1.7E38 + 5 RCL:1.7E38 = CLR", Rad, ' ', "0", esResult},
     // A recalled text below the range reads as 0.
     {"5 RCL:1E-40 X", Rad, ' ', "Division By Zero", esResult},
