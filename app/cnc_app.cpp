@@ -20,6 +20,7 @@
 #include "platform/ui/stddlg/file_dialog.h"
 #include "calc/calculator_dialog.h"
 #include "cnclink/port_test_dialog.h"
+#include "commander/commander_dialog.h"
 #include "cnclink/setup_dialog.h"
 #include "cnclink/transfer_dialog.h"
 #include "datetime/datetime_dialog.h"
@@ -116,7 +117,7 @@ bool TCncApp::RunTool(uint16_t command) {
     case cmSetup: RunSetup(); break;
     case cmPortTest: ExecuteDialog(new TPortTestDialog(), nullptr); break;
     case cmCommander:
-        // The file commander is not part of this build yet.
+        ExecuteDialog(new TCommanderDialog(ProgramDir + "VivEvuz.hlp"), nullptr);
         break;
     default: return false;
     }

@@ -39,7 +39,9 @@ constexpr uint16_t cmPortTestStop = 1014;
 constexpr uint16_t cmCalcClear = 1020;
 constexpr uint16_t cmCalcDigit0 = 1021; // "0" to "9" are 1021 to 1030
 constexpr uint16_t cmCalcDigit9 = 1030;
-constexpr uint16_t cmCalcDigit(int digit) { return static_cast<uint16_t>(cmCalcDigit0 + digit); }
+constexpr uint16_t cmCalcDigit(int digit) {
+    return static_cast<uint16_t>(cmCalcDigit0 + digit);
+}
 constexpr uint16_t cmCalcEquals = 1031;
 constexpr uint16_t cmCalcPoint = 1032;
 constexpr uint16_t cmCalcMinus = 1033;

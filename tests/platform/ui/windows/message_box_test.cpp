@@ -8,7 +8,7 @@
 
 namespace {
 
-struct MessageBoxTest : WinFixture {
+struct FrameworkMessageBoxTest : WinFixture {
     void SetUp() override { StartApp(); }
     void Show(const std::string& msg, uint16_t options) {
         TModalRun* m = &modal;
@@ -29,7 +29,7 @@ struct MessageBoxTest : WinFixture {
 
 // The box is 40 x 9, centred on the 80 x 23 desktop: columns 20-59, screen
 // rows 8-16; the text at column 23 of row 10, the buttons on rows 14-15.
-TEST_F(MessageBoxTest, ErrorBoxLayout) {
+TEST_F(FrameworkMessageBoxTest, ErrorBoxLayout) {
     Show("Disk not ready", mfError | mfOKButton);
     EXPECT_TRUE(RegionMatches(ui.Term(), 20, 8, {"╔═[■]═══════════ Error ════════════════╗"}))
         << Dump();
@@ -44,7 +44,7 @@ TEST_F(MessageBoxTest, ErrorBoxLayout) {
     EXPECT_FALSE(ui.Contains("Disk not ready"));
 }
 
-TEST_F(MessageBoxTest, TitlesAndButtonPlaces) {
+TEST_F(FrameworkMessageBoxTest, TitlesAndButtonPlaces) {
     const struct {
         uint16_t Options;
         const char* Title;
@@ -70,7 +70,7 @@ TEST_F(MessageBoxTest, TitlesAndButtonPlaces) {
     }
 }
 
-TEST_F(MessageBoxTest, ResultIsTheButtonChosen) {
+TEST_F(FrameworkMessageBoxTest, ResultIsTheButtonChosen) {
     Show("Save changes?", mfConfirmation | mfYesNoCancel);
     ui.Key(kbTab);
     ui.Key(kbEnter); // the focused button: No
@@ -83,13 +83,13 @@ TEST_F(MessageBoxTest, ResultIsTheButtonChosen) {
     EXPECT_EQ(modal.Result, cmCancel);
 }
 
-TEST_F(MessageBoxTest, PercentSignsAreShownAsTheyAre) {
+TEST_F(FrameworkMessageBoxTest, PercentSignsAreShownAsTheyAre) {
     Show("100% of %s done", mfInformation | mfOKButton);
     EXPECT_TRUE(ui.Contains("100% of %s done")) << Dump();
     ui.Key(kbEsc);
 }
 
-TEST_F(MessageBoxTest, InsertInAppPlacesTheBoxOnTheApplication) {
+TEST_F(FrameworkMessageBoxTest, InsertInAppPlacesTheBoxOnTheApplication) {
     TModalRun* m = &modal;
     ui.Exec([m] {
         m->Result = MessageBoxRect(TRect(0, 0, 40, 9), "On top", mfInsertInApp | mfOKButton);

@@ -1,0 +1,151 @@
+#include "cnclink/transmitter.h"
+
+#include <bit>
+#include <cstdio>
+
+#include "app/commands.h"
+#include "app/program_state.h"
+#include "platform/lpt/delay.h"
+#include "platform/lpt/port.h"
+#include "platform/ui/input_line.h"
+
+std::string FileName;
+int32_t FileSize = 0;
+uint8_t TransferState = tsIdle;
+uint16_t TransferCount = 0;
+uint16_t ReadPos = 0;
+uint8_t LeadIn = 0;
+uint8_t LastByte = 0;
+uint8_t LineLength = 0;
+
+TInputLine* FileNameLine = nullptr;
+TInputLine* CountLine = nullptr;
+
+namespace {
+
+constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is ready
+constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
+constexpr uint8_t ControlStrobe = 0x06;
+constexpr uint8_t LineFeed = 0x0A;
+constexpr uint8_t LeadInBytes = 16;
+// The controller only needs more time after a line the longer it was:
+// one more LF wait for every 20 bytes of it.
+constexpr unsigned BytesPerLfWait = 20;
+
+void WriteData(uint8_t value) {
+    PortOut(static_cast<uint16_t>(PortBase + 0), value);
+}
+void WriteControl(uint8_t value) {
+    PortOut(static_cast<uint16_t>(PortBase + 2), value);
+}
+uint8_t ReadStatus() {
+    return PortIn(static_cast<uint16_t>(PortBase + 1));
+}
+
+// Even parity in bit 7 for the 7-bit characters of a part program.
+uint8_t WithParity(uint8_t byte) {
+    return (std::popcount(byte) & 1) ? static_cast<uint8_t>(byte | 0x80) : byte;
+}
+
+} // namespace
+
+void ShowCount() {
+    if (!CountLine) return;
+    char text[8];
+    std::snprintf(text, sizeof text, "%5u", static_cast<unsigned>(TransferCount));
+    CountLine->SetText(text);
+}
+
+void ShowFileName() {
+    if (!FileNameLine) return;
+    FileNameLine->SetText(FileName);
+}
+
+void StartTransfer() {
+    TransferCount = static_cast<uint16_t>(static_cast<uint16_t>(FileSize) + 2);
+    ShowFileName();
+    ShowCount();
+    LineLength = 0;
+    TView::DisableCommands({cmLoadFile, cmInitTransfer});
+    TView::EnableCommand(cmStopTransfer);
+    PrinterInit(0);
+    ReadPos = 0;
+    // The printer initialisation leaves the control lines at 0Ch; back to
+    // rest before the first byte.
+    WriteControl(ControlRest);
+    WriteControl(ControlRest);
+    WriteControl(ControlRest);
+    LeadIn = LeadInBytes;
+    LastByte = 0;
+    TransferState = tsSendByte;
+}
+
+void StopTransfer() {
+    TransferState = tsIdle;
+    LineLength = 0;
+    TView::EnableCommands({cmLoadFile, cmInitTransfer});
+    TView::DisableCommand(cmStopTransfer);
+}
+
+// The three states are tested in the order char delay, strobe, send, each
+// test seeing what the one before set: so one call does the wait after a
+// byte together with the next byte, or the strobe pulse alone, or the next
+// byte alone. The controller is used to every register value arriving twice
+// in a row; we keep it that way.
+void TransferStep() {
+    if (TransferState == tsCharDelay) {
+        if (LastByte == LineFeed) {
+            Delay(static_cast<uint16_t>((LineLength / BytesPerLfWait + 1) * Settings.IsLFDelay));
+            LineLength = 0;
+        } else {
+            Delay(Settings.NotLFDelay);
+            ++LineLength;
+        }
+        if (LeadIn == 0) {
+            --TransferCount;
+            ShowCount();
+        }
+        if (TransferCount > 0)
+            TransferState = tsSendByte;
+        else
+            StopTransfer();
+    }
+    if (TransferState == tsStrobe) {
+        WriteControl(ControlStrobe);
+        WriteControl(ControlStrobe);
+        Delay(Settings.StrobeDelay);
+        WriteControl(ControlRest);
+        WriteControl(ControlRest);
+        TransferState = tsCharDelay;
+    }
+    if (TransferState == tsSendByte) {
+        if (!(ReadStatus() & ReadyBit)) return;
+        uint8_t byte;
+        if (LeadIn > 0) {
+            --LeadIn;
+            byte = 0x00;
+        } else {
+            byte = TransferBuffer[ReadPos];
+            LastByte = byte;
+            ++ReadPos;
+            byte = WithParity(byte);
+        }
+        const auto inverted = static_cast<uint8_t>(0xFF - byte);
+        WriteData(inverted);
+        WriteData(inverted);
+        TransferState = tsStrobe;
+    }
+}
+
+void ResetTransmitter() {
+    FileName.clear();
+    FileSize = 0;
+    TransferState = tsIdle;
+    TransferCount = 0;
+    ReadPos = 0;
+    LeadIn = 0;
+    LastByte = 0;
+    LineLength = 0;
+    FileNameLine = nullptr;
+    CountLine = nullptr;
+}

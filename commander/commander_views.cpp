@@ -1,0 +1,46 @@
+#include "commander/commander_views.h"
+
+#include "commander/file_panel.h"
+#include "dialogs/file_viewer.h"
+#include "dialogs/message_boxes.h"
+#include "platform/dos/dos.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/program.h"
+
+bool ViewableFile(std::string& full, TFileEntry*& entry) {
+    TFilePanel* panel = SelectedPanel();
+    if (!panel) return false;
+    entry = panel->FocusedEntry();
+    if (!entry || (entry->Attr & faDirectory)) return false;
+    if (entry->Size == 0) {
+        ErrorBox("Nothing To View!\r\nFile Size Is Zero!");
+        return false;
+    }
+    full = panel->Path + EntryFullName(*entry);
+    return true;
+}
+
+static void RunViewer(const std::string& fileName) {
+    if (!Desktop) return;
+    auto* window = new TFileWindow(fileName);
+    Desktop->ExecView(window);
+    delete window;
+}
+
+void ViewText() {
+    std::string full;
+    TFileEntry* entry = nullptr;
+    if (!ViewableFile(full, entry)) return;
+    RunViewer(full);
+}
+
+void ShowCommanderHelp(const std::string& helpFile) {
+    SearchRec rec;
+    int rc = FindFirst(helpFile, faAnyFile, rec);
+    FindClose(rec);
+    if (rc != 0) {
+        ErrorBox("Help File Not Founded!");
+        return;
+    }
+    RunViewer(helpFile);
+}

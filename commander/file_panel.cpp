@@ -1,0 +1,275 @@
+#include "commander/file_panel.h"
+
+#include <cstdio>
+
+#include "dialogs/path_helpers.h"
+#include "dialogs/text_routines.h"
+#include "platform/dos/dos.h"
+#include "platform/ui/group.h"
+
+TFilePanel* LeftPanel = nullptr;
+TFilePanel* RightPanel = nullptr;
+
+void ResetFilePanels() {
+    LeftPanel = nullptr;
+    RightPanel = nullptr;
+}
+
+TFilePanel::TFilePanel(const TRect& bounds, int numCols, TScrollBar* vScrollBar,
+                       TInputLine* pathLine, TInputLine* infoLine)
+    : TListBox(bounds, numCols, vScrollBar), PathLine(pathLine), InfoLine(infoLine) {
+    Lines = new TCollection(5, 1, true);
+    Entries = new TEntryCollection(5, 1, true);
+    NewList(Lines);
+}
+
+TFilePanel::~TFilePanel() {
+    // The list box must not reach the lines once they are gone; nothing is
+    // redrawn here, as the scroll bar may have gone before the panel.
+    Items = nullptr;
+    Range = 0;
+    delete Lines;
+    delete Entries;
+    if (LeftPanel == this) LeftPanel = nullptr;
+    if (RightPanel == this) RightPanel = nullptr;
+}
+
+TFileEntry* TFilePanel::FocusedEntry() const {
+    if (!Entries || Entries->Count() == 0) return nullptr;
+    return Entries->ItemAt(Focused);
+}
+
+void TFilePanel::HandleEvent(TEvent& event) {
+    TListBox::HandleEvent(event);
+    // Both panels hear every broadcast of the commander; only the one the
+    // operator works in follows it.
+    if (!GetState(sfSelected)) return;
+    if (event.What == evBroadcast && Entries->Count() > 0) {
+        ShowEntryInfo(this);
+        if (event.Message.Command == cmListItemSelected) {
+            EnterDirectory(this);
+            ClearEvent(event);
+        }
+    }
+}
+
+TFilePanel* SelectedPanel() {
+    if (RightPanel && RightPanel->GetState(sfSelected)) return RightPanel;
+    return LeftPanel ? LeftPanel : RightPanel;
+}
+
+TFilePanel* OtherPanel() {
+    TFilePanel* selected = SelectedPanel();
+    return selected == LeftPanel ? RightPanel : LeftPanel;
+}
+
+std::string EntryFullName(const TFileEntry& entry) {
+    if (entry.Ext.empty()) return entry.Name;
+    return entry.Name + "." + entry.Ext;
+}
+
+bool IsListedAttr(uint16_t attr) {
+    return attr == faDirectory || attr == faArchive || attr == (faArchive | faReadOnly);
+}
+
+int32_t SizeInK(int32_t size) {
+    int32_t k = size / 1024;
+    if (size % 1024 != 0) ++k;
+    return k;
+}
+
+static std::string PadTo(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+static std::string KiloText(int32_t size) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%7ld", static_cast<long>(SizeInK(size)));
+    return std::string(buf) + "k";
+}
+
+std::string EntryLine(const TFileEntry& entry) {
+    std::string line = PadTo(entry.Name, 9);
+    line += entry.Ext;
+    line = PadTo(line, 13);
+    line += FileTimeStr(entry.Time);
+    line += ' ';
+    if (entry.Attr == faDirectory) {
+        UpStr(line);
+    } else {
+        line += KiloText(entry.Size);
+        LowStr(line);
+    }
+    return line;
+}
+
+std::string EntryInfo(const TFileEntry& entry) {
+    std::string line = EntryFullName(entry);
+    line += ' ';
+    line = PadTo(line, 13);
+    line += FileTimeStr(entry.Time);
+    line += ' ';
+    if (entry.Attr == faDirectory) {
+        line += "     dir";
+        UpStr(line);
+    } else {
+        line += KiloText(entry.Size);
+        LowStr(line);
+    }
+    return line;
+}
+
+// Byte order; a prefix comes before the longer string.
+static int CompareText(const std::string& a, const std::string& b) { return a.compare(b); }
+
+bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode) {
+    switch (sortMode) {
+    case SortByName: {
+        int c = CompareText(a.Name, b.Name);
+        return c < 0 || (c == 0 && CompareText(a.Ext, b.Ext) < 0);
+    }
+    case SortByExt: {
+        int c = CompareText(a.Ext, b.Ext);
+        return c < 0 || (c == 0 && CompareText(a.Name, b.Name) < 0);
+    }
+    case SortBySize:
+        return a.Size > b.Size || (a.Size == b.Size && CompareText(a.Name, b.Name) < 0);
+    case SortByTime: {
+        auto ta = static_cast<int32_t>(a.Time);
+        auto tb = static_cast<int32_t>(b.Time);
+        return ta > tb || (ta == tb && CompareText(a.Name, b.Name) < 0);
+    }
+    default:
+        return false; // an unknown order keeps the order of the directory
+    }
+}
+
+// Exchange sort of Entries[first..last]: equal entries keep their order, so
+// the listing does not jump about between two reads of one directory.
+template <typename Before>
+static void ExchangeSort(TEntryCollection* entries, int first, int last, Before before) {
+    for (int i = first; i < last; ++i) {
+        TFileEntry* current = entries->ItemAt(i);
+        for (int j = i + 1; j <= last; ++j) {
+            TFileEntry* candidate = entries->ItemAt(j);
+            if (before(*candidate, *current)) {
+                entries->AtPut(i, candidate);
+                entries->AtPut(j, current);
+                current = candidate;
+            }
+        }
+    }
+}
+
+static void SortDirectories(TFilePanel* panel) {
+    ExchangeSort(panel->Entries, 0, panel->DirCount - 1,
+                 [](const TFileEntry& a, const TFileEntry& b) { return CompareText(a.Name, b.Name) < 0; });
+}
+
+static void SortFiles(TFilePanel* panel) {
+    int16_t mode = panel->SortMode;
+    ExchangeSort(panel->Entries, panel->DirCount, panel->Entries->Count() - 1,
+                 [mode](const TFileEntry& a, const TFileEntry& b) { return FileGoesBefore(a, b, mode); });
+}
+
+// False when the listing is full: a directory of more entries than a list
+// holds shows its first ones rather than losing the pairing of lines and
+// entries.
+static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
+    if (!IsListedAttr(rec.Attr)) return true;
+    auto* entry = new TFileEntry;
+    entry->Name = ExtractName(rec.Name).substr(0, 8);
+    entry->Ext = ExtractExt(rec.Name).substr(0, 3);
+    entry->Attr = rec.Attr;
+    entry->Size = rec.Size;
+    entry->Time = rec.Time;
+    if (panel->Entries->Insert(entry) < 0) {
+        delete entry;
+        return false;
+    }
+    return true;
+}
+
+void FocusPanel(TFilePanel* panel) {
+    if (panel) panel->Select();
+}
+
+void ReadDirectory(TFilePanel* panel) {
+    if (!panel) return;
+    panel->FocusItem(0);
+    panel->SetRange(0);
+    panel->Lines->FreeAll();
+    panel->Entries->FreeAll();
+    if (panel->Path.empty() || panel->Path.back() != '\\') panel->Path += '\\';
+    // The whole path is searched: a cut pattern would list some other
+    // directory, or nothing, under this one's name.
+    std::string pattern = panel->Path + "*.*";
+    if (panel->InfoLine) panel->InfoLine->SetText("");
+
+    SearchRec rec;
+    bool room = true;
+    int rc = FindFirst(pattern, faDirectory, rec);
+    while (rc == 0 && room) {
+        if (rec.Attr == faDirectory && rec.Name != "." && rec.Name != "..")
+            room = AddEntry(panel, rec);
+        rc = FindNext(rec);
+    }
+    FindClose(rec);
+    panel->DirCount = static_cast<int16_t>(panel->Entries->Count());
+    SortDirectories(panel);
+
+    if (room) {
+        rc = FindFirst(pattern, faAnyFile, rec);
+        while (rc == 0 && room) {
+            if (rec.Attr != faDirectory) room = AddEntry(panel, rec);
+            rc = FindNext(rec);
+        }
+        FindClose(rec);
+    }
+    BuildLines(panel);
+    if (panel->Lines->Count() > 0) panel->FocusItem(0);
+}
+
+void BuildLines(TFilePanel* panel) {
+    if (!panel) return;
+    int n = panel->Entries->Count();
+    if (n > 0) {
+        SortFiles(panel);
+        panel->Lines->FreeAll();
+        for (int i = 0; i < n; ++i)
+            panel->Lines->Insert(new std::string(EntryLine(*panel->Entries->ItemAt(i))));
+    }
+    panel->SetRange(n);
+    panel->DrawView();
+    if (panel->PathLine) panel->PathLine->SetText(panel->Path);
+    FocusPanel(panel);
+}
+
+void ShowEntryInfo(TFilePanel* panel) {
+    if (!panel) return;
+    TFileEntry* entry = panel->FocusedEntry();
+    if (!entry || !panel->InfoLine) return;
+    panel->InfoLine->SetText(EntryInfo(*entry));
+}
+
+void EnterDirectory(TFilePanel* panel) {
+    if (!panel) return;
+    TFileEntry* entry = panel->FocusedEntry();
+    if (!entry || entry->Attr != faDirectory) return;
+    panel->Path += EntryFullName(*entry) + "\\";
+    ReadDirectory(panel);
+    ShowEntryInfo(panel);
+}
+
+void GoUp(TFilePanel* panel) {
+    if (!panel) return;
+    const std::string& path = panel->Path;
+    int i = static_cast<int>(path.size()) - 2; // skip the trailing backslash
+    while (i > 1 && path[static_cast<std::size_t>(i)] != '\\') --i;
+    if (i <= 1) return; // the root: "C:\"
+    panel->Path = path.substr(0, static_cast<std::size_t>(i) + 1);
+    ReadDirectory(panel);
+    panel->FocusItemNum(0);
+    ShowEntryInfo(panel);
+}

@@ -1,0 +1,121 @@
+#include "commander/progress_dialog.h"
+
+#include "platform/ui/label.h"
+#include "platform/ui/program.h"
+
+TProgressDialog* ProgressDialog = nullptr;
+
+TProgressDialog::TProgressDialog() : TDialog(TRect(0, 0, 70, 7), "DavOzuridura") {
+    Options |= ofCentered;
+    OpLine = new TInputLine(TRect(29, 1, 41, 2), 10);
+    Insert(OpLine);
+    Insert(new TLabel(TRect(1, 2, 8, 3), "From:", nullptr));
+    FromLine = new TInputLine(TRect(7, 2, 68, 3), 255);
+    Insert(FromLine);
+    Insert(new TLabel(TRect(1, 3, 8, 4), "To  :", nullptr));
+    ToLine = new TInputLine(TRect(7, 3, 68, 4), 255);
+    Insert(ToLine);
+    BarLine = new TInputLine(TRect(2, 5, 68, 6), 255);
+    Insert(BarLine);
+    ToLine->Options = 0;
+    FromLine->Options = 0;
+    OpLine->Options = 0;
+    BarLine->Options = 0;
+}
+
+TProgressDialog::~TProgressDialog() {
+    if (ProgressDialog == this) ProgressDialog = nullptr;
+}
+
+void CreateProgressDialog() {
+    if (!Application || ProgressDialog) return;
+    auto* p = new TProgressDialog();
+    // Hidden before it goes in, so it never flashes up; and not selectable,
+    // so that going in does not take the focus away from the desktop and the
+    // commander running there.
+    p->Hide();
+    p->Options &= static_cast<uint16_t>(~ofSelectable);
+    Application->Insert(p);
+    ProgressDialog = p;
+}
+
+void DestroyProgressDialog() {
+    TProgressDialog* p = ProgressDialog;
+    ProgressDialog = nullptr;
+    if (!p) return;
+    if (p->Owner) p->Owner->Remove(p);
+    delete p;
+}
+
+namespace {
+
+// The operations run inside one event of the commander, and the screen
+// reaches the terminal only between events: without this the window would
+// never be seen while it has something to say.
+void ShowNow() {
+    if (Application && ProgressDialog && ProgressDialog->GetState(sfVisible))
+        Application->FlushScreen();
+}
+
+} // namespace
+
+void SetProgressTotals(int64_t total, uint16_t step) {
+    if (!ProgressDialog) return;
+    ProgressDialog->Total = total;
+    ProgressDialog->Step = step;
+    ProgressDialog->Reached = 0;
+}
+
+void SetProgressTexts(const std::string& op, const std::string& fromText, const std::string& toText,
+                      bool clearBar) {
+    if (!ProgressDialog) return;
+    ProgressDialog->OpLine->SetText(op);
+    ProgressDialog->FromLine->SetText(fromText);
+    ProgressDialog->ToLine->SetText(toText);
+    if (clearBar) ProgressDialog->BarLine->SetText("");
+    ShowNow();
+}
+
+int ProgressCells(int64_t reached, int64_t total) {
+    if (total <= 0) return ProgressBarCells;
+    if (reached <= 0) return 0;
+    if (reached >= total) return ProgressBarCells;
+    // In floating point: 64 times a 64-bit count may not fit an integer.
+    return static_cast<int>(static_cast<long double>(reached) * ProgressBarCells /
+                            static_cast<long double>(total));
+}
+
+void StepProgress() {
+    TProgressDialog* p = ProgressDialog;
+    if (!p) return;
+    p->Reached += p->Step;
+    if (p->Reached > p->Total) p->Reached = p->Total;
+    const std::string bar(static_cast<std::size_t>(ProgressCells(p->Reached, p->Total)),
+                          static_cast<char>(ProgressBarChar));
+    // A copy steps once per kilobyte; only a grown bar is worth a redraw.
+    if (bar == p->BarLine->Data) return;
+    p->BarLine->SetText(bar);
+    ShowNow();
+}
+
+void ShowProgress() {
+    if (ProgressDialog) ProgressDialog->Show();
+    ShowNow();
+}
+
+void HideProgress() {
+    if (ProgressDialog) ProgressDialog->Hide();
+}
+
+void ResetProgressDialog() {
+    ProgressDialog = nullptr;
+}
+
+TProgressAside::TProgressAside() {
+    WasShown = ProgressDialog && ProgressDialog->GetState(sfVisible);
+    if (WasShown) ProgressDialog->Hide();
+}
+
+TProgressAside::~TProgressAside() {
+    if (WasShown && ProgressDialog) ShowProgress();
+}

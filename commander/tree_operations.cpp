@@ -1,0 +1,228 @@
+#include "commander/tree_operations.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "commander/copy_engine.h"
+#include "commander/entry_operations.h"
+#include "commander/progress_dialog.h"
+#include "dialogs/message_boxes.h"
+#include "platform/dos/dos.h"
+#include "platform/ui/button.h"
+#include "platform/ui/cluster.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/program.h"
+
+TCollection* TreeFiles = nullptr;
+TCollection* TreeDirs = nullptr;
+int64_t TreeBytes = 0;
+int FailedFiles = 0;
+int FailedDirs = 0;
+
+namespace {
+
+constexpr uint8_t FileMask = 0x2F; // every kind of file, no directories
+
+const std::string& StrAt(TCollection* c, int i) {
+    return *c->AtAs<std::string>(i);
+}
+
+bool Append(TCollection* c, const std::string& s) {
+    auto* item = new std::string(s);
+    if (c->Insert(item) < 0) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+bool PlainDirectory(uint8_t attr) {
+    return attr == faDirectory;
+}
+
+} // namespace
+
+int16_t AskOverwriteMethod() {
+    TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : Application;
+    if (!host) return OverwriteUnset;
+    auto* d = new TDialog(TRect(0, 0, 30, 9), "OverwriteMethod");
+    d->Options |= ofCentered;
+    auto* methods =
+        new TRadioButtons(TRect(2, 2, 28, 4), {"OverwriteAll~O~lder", "Overwrite~A~ll"});
+    methods->Value = static_cast<uint16_t>(OverwriteOlder);
+    d->Insert(methods);
+    d->Insert(new TButton(TRect(5, 6, 15, 8), "~O~K", cmOK, bfDefault));
+    d->Insert(new TButton(TRect(15, 6, 25, 8), "~C~ancel", cmCancel, bfNormal));
+    methods->Select();
+    TProgressAside aside;
+    const uint16_t result = host->ExecView(d);
+    const int16_t method = result == cmOK ? static_cast<int16_t>(methods->Value) : OverwriteUnset;
+    delete d;
+    return method;
+}
+
+TCollectResult CollectTree(const std::string& p) {
+    SearchRec rec;
+    for (int rc = FindFirst(p + "*.*", FileMask, rec); rc == deOk; rc = FindNext(rec)) {
+        if (rec.Attr & faDirectory) continue;
+        if (LowMemory()) return FindClose(rec), crLowMemory;
+        if (!Append(TreeFiles, p + rec.Name)) return FindClose(rec), crTooMany;
+        TreeBytes += rec.Size;
+    }
+    FindClose(rec);
+
+    // The directory records itself; "." and ".." are skipped by name, so
+    // the walk does not depend on their coming first.
+    int rc = FindFirst(p + "*.*", faDirectory, rec);
+    if (rc == deOk && !Append(TreeDirs, p + ".")) return FindClose(rec), crTooMany;
+    for (; rc == deOk; rc = FindNext(rec)) {
+        if (rec.Name == "." || rec.Name == "..") continue;
+        if (!PlainDirectory(rec.Attr)) continue;
+        const TCollectResult sub = CollectTree(p + rec.Name + "\\");
+        if (sub != crDone) return FindClose(rec), sub;
+    }
+    FindClose(rec);
+    return crDone;
+}
+
+std::string TreeQuestion(int op) {
+    const char* verb = op == foCopy ? "Copy:" : op == foMove ? "Move:" : "Delete:";
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%9" PRId64, TreeBytes);
+    return std::string(verb) + bytes + "bytes\r\nin " + std::to_string(TreeDirs->Count()) +
+           " directories and " + std::to_string(TreeFiles->Count()) + " files?";
+}
+
+void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* source,
+                   TFilePanel* target) {
+    if (!source || !target) return;
+    TreeBytes = 0;
+    TreeFiles = new TCollection(5, 1, true);
+    TreeDirs = new TCollection(5, 1, true);
+    const TCollectResult collected = CollectTree(dir + "\\");
+    if (collected == crLowMemory) {
+        ErrorBox("Not Enough Memory to Complete This Operation!");
+    } else if (collected == crTooMany) {
+        ErrorBox("Too Many Files In\r\n" + dir);
+    } else if (ConfirmBox(TreeQuestion(op)) != cmCancel) {
+        FailedFiles = 0;
+        FailedDirs = 0;
+        if (op == foDelete)
+            DeleteTree(source, target);
+        else
+            CopyTree(op == foMove, policy, source, target);
+    }
+    delete TreeFiles;
+    delete TreeDirs;
+    TreeFiles = nullptr;
+    TreeDirs = nullptr;
+}
+
+void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target) {
+    const std::size_t base = source->Path.size();
+    const int dirs = TreeDirs->Count();
+    const int files = TreeFiles->Count();
+
+    for (int i = 0; i < dirs; ++i) {
+        const std::string& d = StrAt(TreeDirs, i);
+        if (d.size() < base + 2) continue;
+        const std::string targetDir = target->Path + d.substr(base, d.size() - base - 2);
+        SearchRec rec;
+        const int found = FindFirst(targetDir, faDirectory, rec);
+        FindClose(rec);
+        // Something of that name that is not a plain directory (a file, a
+        // link to a directory elsewhere) must not receive the files: writing
+        // through a link would change what the operator never chose.
+        const bool usable = found == deOk ? PlainDirectory(rec.Attr) : MkDir(targetDir) == deOk;
+        if (!usable) {
+            ErrorBox("Cannot Create Directory:\r\n" + targetDir);
+            return;
+        }
+    }
+
+    const std::string opName = move ? "MoveFile" : "CopyFile";
+    SetProgressTotals(TreeBytes, static_cast<uint16_t>(CopyChunkSize));
+    SetProgressTexts(opName, "", "", true);
+    ShowProgress();
+    for (int i = 0; i < files; ++i) {
+        const std::string& f = StrAt(TreeFiles, i);
+        const std::string t = target->Path + f.substr(base);
+        SearchRec src;
+        uint32_t srcTime = 0;
+        int32_t srcSize = 0;
+        if (FindFirst(f, FileMask, src) == deOk) {
+            srcTime = src.Time;
+            srcSize = src.Size;
+        }
+        FindClose(src);
+        SearchRec dst;
+        const bool exists = FindFirst(t, FileMask, dst) == deOk;
+        FindClose(dst);
+        if (exists) {
+            if (dst.Attr != faArchive) continue;
+            if (policy == OverwriteUnset) {
+                policy = AskOverwriteMethod();
+                if (policy == OverwriteUnset) break;
+            }
+            if (policy == OverwriteOlder &&
+                static_cast<int32_t>(dst.Time) > static_cast<int32_t>(srcTime))
+                continue;
+        }
+        SetProgressTexts(opName, f, t, false);
+        if (!CopyFileData(f, t, srcSize, move)) break;
+    }
+    HideProgress();
+    ReadDirectory(target);
+
+    if (move) {
+        // Deepest first; a directory still holding files that stayed is
+        // left, and the ones above it then stay too.
+        for (int i = dirs - 1; i >= 0; --i) RmDir(StrAt(TreeDirs, i));
+        ReadDirectory(source);
+    }
+    FocusPanel(source);
+}
+
+void DeleteTree(TFilePanel* source, TFilePanel* target) {
+    const int files = TreeFiles->Count();
+    SetProgressTotals(files, 1);
+    SetProgressTexts("DeleteFile", "", "", true);
+    ShowProgress();
+    for (int i = 0; i < files; ++i) {
+        const std::string& f = StrAt(TreeFiles, i);
+        SetProgressTexts("DeleteFile", f, "", false);
+        StepProgress();
+        if (Erase(f) != deOk) ++FailedFiles;
+    }
+    HideProgress();
+    for (int i = TreeDirs->Count() - 1; i >= 0; --i)
+        if (RmDir(StrAt(TreeDirs, i)) != deOk) ++FailedDirs;
+
+    if (FailedFiles == 0 && FailedDirs == 0) {
+        if (target->Path != source->Path && target->Path.find(source->Path) != std::string::npos) {
+            target->Path = source->Path;
+            ReadDirectory(target);
+        } else if (target->Path == source->Path) {
+            ReadDirectory(target);
+        }
+        ReadDirectory(source);
+        return;
+    }
+    // A file that vanished before it could be erased leaves no directory
+    // behind; that is still a failure the operator must hear of.
+    std::string msg = "Cannot delete:";
+    if (FailedFiles > 0) msg += "\r\n" + std::to_string(FailedFiles) + " files";
+    msg += "\r\n" + std::to_string(FailedDirs) + " directories!";
+    InfoBox(msg);
+}
+
+void ResetTreeOperations() {
+    delete TreeFiles;
+    delete TreeDirs;
+    TreeFiles = nullptr;
+    TreeDirs = nullptr;
+    TreeBytes = 0;
+    FailedFiles = 0;
+    FailedDirs = 0;
+}

@@ -1,0 +1,133 @@
+#include "platform/ui/editor/std_editor_dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/ui/button.h"
+#include "platform/ui/cluster.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/editor/editor_dialog.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/input_line.h"
+#include "platform/ui/label.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/program.h"
+#include "platform/ui/stddlg/history.h"
+
+namespace {
+
+constexpr int MaxSearchLen = 80;
+
+// A box wide enough for the file name on a line of its own, as far as the
+// desktop allows; the name is what the user must recognise.
+uint16_t FileBox(const std::string& msg, const std::string& name, uint16_t options) {
+    TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : static_cast<TGroup*>(Application);
+    if (!host) return cmCancel;
+    int w = std::clamp(static_cast<int>(name.size()) + 6, 40, std::max(40, host->Size.X));
+    TRect r(0, 0, w, 10);
+    r.Move((host->Size.X - w) / 2, (host->Size.Y - 10) / 2);
+    return MessageBoxRect(r, msg, options);
+}
+
+uint16_t FileError(const char* head, void* info) {
+    auto* e = static_cast<TEditorFileError*>(info);
+    std::string name = e ? e->FileName : std::string();
+    std::string msg = std::string(head) + "\r" + name;
+    if (e && !e->Reason.empty())
+        msg += ":\r" + e->Reason + ".";
+    else
+        msg += ".";
+    return FileBox(msg, name, mfError | mfOKButton);
+}
+
+uint16_t ReplacePrompt(const TPoint* where) {
+    TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : static_cast<TGroup*>(Application);
+    if (!host) return cmCancel;
+    // Above or below the found text, never on it.
+    constexpr int W = 40, H = 7;
+    TRect r(0, 0, W, H);
+    int y = host->Size.Y - H - 1;
+    if (where) {
+        TPoint local = host->MakeLocal(*where);
+        if (local.Y >= host->Size.Y / 2) y = 1;
+    }
+    r.Move((host->Size.X - W) / 2, std::max(0, y));
+    return MessageBoxRect(r, "Replace this occurrence?", mfYesNoCancel | mfInformation);
+}
+
+uint16_t Run(TDialog* d, void* rec) {
+    return Application ? Application->ExecuteDialog(d, rec) : cmCancel;
+}
+
+} // namespace
+
+TDialog* CreateFindDialog() {
+    auto* d = new TDialog(TRect(0, 0, 38, 12), "Find");
+    d->Options |= ofCentered;
+    auto* text = new TInputLine(TRect(3, 3, 32, 4), MaxSearchLen);
+    d->Insert(text);
+    d->Insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", text));
+    d->Insert(new THistory(TRect(32, 3, 35, 4), text, hiFindText));
+    d->Insert(new TCheckBoxes(TRect(3, 5, 35, 7), {"~C~ase sensitive", "~W~hole words only"}));
+    d->Insert(new TButton(TRect(14, 9, 24, 11), "O~K~", cmOK, bfDefault));
+    d->Insert(new TButton(TRect(26, 9, 36, 11), "Cancel", cmCancel, bfNormal));
+    d->SelectNext(false);
+    return d;
+}
+
+TDialog* CreateReplaceDialog() {
+    auto* d = new TDialog(TRect(0, 0, 40, 16), "Replace");
+    d->Options |= ofCentered;
+    auto* text = new TInputLine(TRect(3, 3, 34, 4), MaxSearchLen);
+    d->Insert(text);
+    d->Insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", text));
+    d->Insert(new THistory(TRect(34, 3, 37, 4), text, hiFindText));
+    auto* repl = new TInputLine(TRect(3, 6, 34, 7), MaxSearchLen);
+    d->Insert(repl);
+    d->Insert(new TLabel(TRect(2, 5, 12, 6), "~N~ew text", repl));
+    d->Insert(new THistory(TRect(34, 6, 37, 7), repl, hiReplaceText));
+    d->Insert(new TCheckBoxes(TRect(3, 8, 37, 12), {"~C~ase sensitive", "~W~hole words only",
+                                                    "~P~rompt on replace", "~R~eplace all"}));
+    d->Insert(new TButton(TRect(17, 13, 27, 15), "O~K~", cmOK, bfDefault));
+    d->Insert(new TButton(TRect(28, 13, 38, 15), "Cancel", cmCancel, bfNormal));
+    d->SelectNext(false);
+    return d;
+}
+
+uint16_t StdEditorDialog(int dialog, void* info) {
+    switch (dialog) {
+    case edOutOfMemory:
+        return MessageBox("Not enough memory for this operation.", mfError | mfOKButton);
+    case edReadError:
+        return FileError("Error reading file", info);
+    case edWriteError:
+        return FileError("Error writing file", info);
+    case edCreateError:
+        return FileError("Error creating file", info);
+    case edSaveModify: {
+        std::string name = info ? *static_cast<const std::string*>(info) : std::string();
+        return FileBox(name + "\rhas been modified. Save?", name, mfInformation | mfYesNoCancel);
+    }
+    case edSaveUntitled:
+        return MessageBox("Save untitled file?", mfInformation | mfYesNoCancel);
+    case edSaveAs: {
+        auto* name = static_cast<std::string*>(info);
+        std::string rec = name && !name->empty() ? *name : std::string("*.*");
+        uint16_t r =
+            Run(new TFileDialog("*.*", "Save file as", "~N~ame", fdOKButton, hiSaveAs), &rec);
+        if (r != cmCancel && name) *name = rec;
+        return r;
+    }
+    case edFind:
+        return Run(CreateFindDialog(), info);
+    case edSearchFailed:
+        return MessageBox("Search string not found.", mfError | mfOKButton);
+    case edReplace:
+        return Run(CreateReplaceDialog(), info);
+    case edReplacePrompt:
+        return ReplacePrompt(static_cast<const TPoint*>(info));
+    default:
+        return cmCancel;
+    }
+}

@@ -1,0 +1,313 @@
+// The transfer dialog on the headless screen, driving the transmitter
+// through the real event loop: layout, the command availability of every
+// moment, loading and its refusals, stopping, closing and reopening.
+#include "cnclink/transfer_dialog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/desktop.h"
+#include "platform/ui/program.h"
+#include "tests/cnclink/link_fixture.h"
+#include "tests/dialogs/dialog_screen.h"
+#include "tests/platform/dos/dos_fixture.h"
+#include "tests/support/screen_compare.h"
+#include "tests/support/ui_harness.h"
+
+namespace {
+
+using Access = RecordingPort::Access;
+
+// A part program of 40-byte lines (CR LF included), cut to size bytes.
+std::string Program(std::size_t size) {
+    std::string s;
+    for (int n = 1; s.size() < size; ++n) {
+        char line[80];
+        std::snprintf(line, sizeof line, "N%04d G01 X%06d Y%06d F1200     \r\n", n, n * 7, n * 3);
+        s += line;
+    }
+    s.resize(size);
+    return s;
+}
+
+// An application whose pending idle request a test can look at.
+class TProbeApp : public TApplication {
+public:
+    explicit TProbeApp(Terminal& t) : TApplication(t, nullptr, nullptr) {}
+    void ForgetRequest() { IdleRequestMicros = -1; }
+    int Request() const { return IdleRequestMicros; }
+};
+
+class TransferDialogTest : public DosTempTest, public LinkFixture {
+protected:
+    std::unique_ptr<UiHarness> ui;
+    TProbeApp* app = nullptr;
+    TCncDialog* dlg = nullptr; // while it runs
+    ScreenOrigin o{};
+
+    void SetUp() override {
+        DosTempTest::SetUp();
+        ui = std::make_unique<UiHarness>(80, 25);
+        ui->Start([this](Terminal& t) {
+            auto a = std::make_unique<TProbeApp>(t);
+            app = a.get();
+            return a;
+        });
+        o = CentredOrigin(ui->Term(), 60, 12);
+    }
+    void TearDown() override {
+        ui.reset();
+        DosTempTest::TearDown();
+    }
+
+    void Open() {
+        ui->Exec([this] {
+            dlg = new TCncDialog();
+            Application->ExecuteDialog(dlg, nullptr);
+            dlg = nullptr;
+        });
+    }
+    void Close() {
+        ui->Key(kbEsc);
+        ASSERT_EQ(dlg, nullptr);
+    }
+    void Load(const std::string& file) {
+        ui->Type("f");
+        ui->Type("C:\\");
+        ui->Key(kbEnter);
+        ui->Type(file);
+        ui->Key(kbEnter);
+    }
+    void RunToTheEnd() {
+        for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(500);
+        ASSERT_EQ(TransferState, tsIdle);
+    }
+
+    std::string NameField() { return ui->Term().RowText(o.Y + 2, o.X + 13, 45); }
+    std::string CountField() { return ui->Term().RowText(o.Y + 3, o.X + 13, 5); }
+    // The look of the three buttons, top to bottom: F focused, N normal, D dimmed.
+    std::string Buttons() {
+        std::string s;
+        for (int y : {5, 7, 9}) {
+            const uint8_t a = ButtonFace(ui->Term(), o.X + 5, o.Y + y);
+            s += a == FocusedButtonAttr  ? 'F'
+                 : a == NormalButtonAttr ? 'N'
+                 : a == DimmedButtonAttr ? 'D'
+                                         : '?';
+        }
+        return s;
+    }
+    bool ErrorShown(const std::string& text) {
+        const auto box = CentredOrigin(ui->Term(), 40, 9);
+        return ui->Term().RowText(box.Y, box.X, 40).find(" Error ") != std::string::npos &&
+               ui->Contains(text);
+    }
+};
+
+TEST_F(TransferDialogTest, LayoutTextsAndTheFirstOpening) {
+    Open();
+    EXPECT_TRUE(RegionMatches(ui->Term(), o.X, o.Y,
+                              {"╔═[■]═══════════════ Dialog with VARDEN ═══════════════════╗",
+                               "║                                                          ║",
+                               "║ FileName :                                               ║",
+                               "║ Trasfered:                                               ║",
+                               "║                                                          ║",
+                               "║          LoadFile     ▄                                  ║",
+                               "║      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                                  ║",
+                               "║        InitTransfer   ▄                                  ║",
+                               "║      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                                  ║",
+                               "║        StopTransfer   ▄                                  ║",
+                               "║      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                                  ║",
+                               "╚══════════════════════════════════════════════════════════╝"}))
+        << DumpScreen(ui->Term());
+    // The two fields are the input lines' colour, at their bounds.
+    EXPECT_TRUE(AttrIs(ui->Term(), o.X + 12, o.Y + 2, 46, 1, 0x1F));
+    EXPECT_TRUE(AttrIs(ui->Term(), o.X + 12, o.Y + 3, 8, 1, 0x1F));
+    EXPECT_EQ(ui->Term().AttrAt(o.X + 20, o.Y + 3), 0x7F);
+    EXPECT_EQ(Buttons(), "FDD") << "only LoadFile, and the focus on it";
+    EXPECT_GT(ui->Term().LastReadTimeout(), 0) << "nothing runs: the program waits for input";
+    ui->Key(kbTab);
+    EXPECT_EQ(Buttons(), "FDD") << "nothing else can take the focus";
+}
+
+TEST_F(TransferDialogTest, SendsAProgramOfTheLimitAndCanSendItAgain) {
+    UseSimController();
+    const std::string prog = Program(MaxProgramSize);
+    WriteHost(C + "/PROG.NC", prog);
+    Open();
+    Load("PROG.NC");
+    EXPECT_EQ(NameField().substr(0, 11), "C:\\PROG.NC ");
+    EXPECT_EQ(CountField(), " 7502");
+    EXPECT_EQ(Buttons(), "DDN") << "running";
+    EXPECT_EQ(ui->Term().LastReadTimeout(), 0) << "running: no wait between steps";
+    RunToTheEnd();
+    EXPECT_EQ(CountField(), "    0");
+    EXPECT_EQ(Buttons(), "FND") << "ended; the focus stayed on LoadFile";
+    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()), prog);
+    EXPECT_EQ(sim->ParityErrors(), 0u);
+    EXPECT_GT(ui->Term().LastReadTimeout(), 0) << "ended: waiting for input again";
+
+    const auto before = sim->Received().size();
+    ui->Type("i");
+    EXPECT_EQ(CountField(), " 7502");
+    RunToTheEnd();
+    const auto& rx = sim->Received();
+    ASSERT_EQ(rx.size(), before * 2);
+    for (std::size_t i = before; i < before + 16; ++i) ASSERT_EQ(rx[i], 0x00) << "a new lead-in";
+    EXPECT_EQ(rx[before + 16] & 0x7F, prog[0]);
+}
+
+TEST_F(TransferDialogTest, OneByteTooLongIsReadButNotSent) {
+    const std::string prog = Program(MaxProgramSize + 1);
+    WriteHost(C + "/LONG.NC", prog);
+    Open();
+    Load("LONG.NC");
+    EXPECT_TRUE(ErrorShown("File too long!")) << DumpScreen(ui->Term());
+    ui->Key(kbEnter);
+    EXPECT_TRUE(port->Written(Access::kData).empty());
+    EXPECT_EQ(TransferState, tsIdle);
+    EXPECT_EQ(TransferBuffer[MaxProgramSize], static_cast<uint8_t>(prog.back()));
+    EXPECT_EQ(Buttons(), "FDD") << "nothing to send again";
+}
+
+// Init stays off from a refused load until the next accepted one: the
+// buffer no longer matches FileSize.
+TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
+    WriteHost(C + "/GOOD.NC", Program(60));
+    WriteHost(C + "/HUGE.NC", std::string(65521, 'X'));
+    Open();
+    Load("GOOD.NC");
+    RunToTheEnd();
+    EXPECT_EQ(Buttons(), "FND");
+
+    std::memset(TransferBuffer, 0x5A, TransferBufferBytes);
+    port->Clear();
+    Load("HUGE.NC");
+    EXPECT_TRUE(ErrorShown("File longer then buffer(65520)!")) << DumpScreen(ui->Term());
+    ui->Key(kbEnter);
+    EXPECT_EQ(FileSize, 65521);
+    for (int i = 0; i < TransferBufferBytes; ++i) ASSERT_EQ(TransferBuffer[i], 0x5A) << i;
+    EXPECT_EQ(Buttons(), "FDD");
+    EXPECT_TRUE(port->Events().empty());
+
+    ui->Type("f");
+    ui->Key(kbEsc); // a cancelled load changes nothing
+    EXPECT_EQ(Buttons(), "FDD");
+    ui->Type("i");
+    EXPECT_TRUE(port->Events().empty()) << "its hot key does nothing while dimmed";
+
+    Load("GOOD.NC");
+    RunToTheEnd();
+    EXPECT_EQ(Buttons(), "FND");
+}
+
+TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
+    WriteHost(C + "/PROG.NC", Program(200));
+    Open();
+    Load("PROG.NC");
+    ui->IdlePasses(100); // lead-in and some of the file
+    ui->Type("s");
+    EXPECT_EQ(TransferState, tsIdle);
+    const std::string left = CountField();
+    EXPECT_LT(std::stoi(left), 202);
+    EXPECT_GT(std::stoi(left), 0);
+    EXPECT_EQ(Buttons(), "FND") << "stopped";
+    ui->IdlePasses(20);
+    EXPECT_EQ(CountField(), left);
+    EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E);
+
+    port->Clear();
+    ui->Type("i");
+    EXPECT_EQ(CountField(), "  202");
+    RunToTheEnd();
+    const auto data = port->Written(Access::kData);
+    ASSERT_EQ(data.size(), 2u * (16 + 201));
+    EXPECT_EQ(data[0], 0xFF);
+    EXPECT_EQ(data[32], static_cast<uint8_t>(~'N')) << "from the first byte";
+}
+
+// The machine stands still without its dialog and goes on when it is back;
+// the fields stay empty until the count changes, and all three buttons are
+// off until the transfer ends.
+TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
+    WriteHost(C + "/PROG.NC", Program(30));
+    Open();
+    Load("PROG.NC");
+    Close();
+    const uint8_t leadIn = LeadIn;
+    const auto events = port->Events().size();
+    ASSERT_GT(leadIn, 8) << "still in the lead-in";
+    ui->IdlePasses(50);
+    EXPECT_EQ(port->Events().size(), events) << "frozen";
+
+    Open();
+    EXPECT_LT(LeadIn, leadIn) << "resumed at once";
+    EXPECT_EQ(NameField(), std::string(45, ' '));
+    EXPECT_EQ(CountField(), "     ");
+    EXPECT_EQ(Buttons(), "DDD");
+    RunToTheEnd();
+    EXPECT_EQ(CountField(), "    0");
+    EXPECT_EQ(NameField(), std::string(45, ' ')) << "the name waits for the next start";
+    EXPECT_EQ(
+        std::count_if(port->Events().begin(), port->Events().end(),
+                      [](const RecordingPort::Event& e) { return e.access == Access::kData; }),
+        2 * (16 + 31));
+    EXPECT_EQ(Buttons().substr(1), "ND") << "ended";
+
+    Close();
+    Open();
+    EXPECT_EQ(CountField(), "     ");
+    EXPECT_EQ(Buttons(), "FDD") << "reopened after the end: load, but no send-again";
+}
+
+// Straight into the handler, one event at a time.
+TEST_F(TransferDialogTest, EveryEventIsOneStepAndStopInTheStrobeCompletesThePulse) {
+    LoadBytes({'A', 'B'});
+    ui->Call([this] {
+        TCncDialog d;
+        TEvent e = TEvent::Command(cmInitTransfer);
+        d.HandleEvent(e);
+        const TEvent kinds[] = {TEvent{}, TEvent::Key(kbDown), TEvent::Command(cmClose + 900),
+                                TEvent::Broadcast(cmCommandSetChanged)};
+        for (TEvent k : kinds) d.HandleEvent(k);
+        EXPECT_EQ(port->Written(Access::kData).size(), 4u) << "byte, strobe, byte, strobe";
+        TEvent next{};
+        d.HandleEvent(next); // the wait, then the third byte
+        ASSERT_EQ(TransferState, tsStrobe);
+        port->Clear();
+        clock.ClearWaits();
+        TEvent stop = TEvent::Command(cmStopTransfer);
+        d.HandleEvent(stop);
+        EXPECT_EQ(TransferState, tsIdle);
+        EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x06, 0x06, 0x0E, 0x0E}));
+        EXPECT_EQ(clock.Waits(), std::vector<unsigned>{Settings.StrobeDelay}) << "no wait after it";
+        EXPECT_EQ(TransferCount, 4);
+    });
+}
+
+TEST_F(TransferDialogTest, AsksForEmptyEventsOnlyWhileBusyAndPollsTheReadyLine) {
+    LoadBytes({'A'});
+    ui->Call([this] {
+        TCncDialog d;
+        auto requestAfter = [&](TEvent e) {
+            app->ForgetRequest();
+            d.HandleEvent(e);
+            return app->Request();
+        };
+        EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
+        EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), ReadyPollMicros);
+        EXPECT_EQ(requestAfter(TEvent{}), 0) << "a byte is out: the strobe comes next";
+        EXPECT_EQ(requestAfter(TEvent{}), 0);
+        port->SetStatus(0x00);
+        EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMicros) << "waiting for the controller: poll";
+        EXPECT_EQ(requestAfter(TEvent::Key(kbDown)), ReadyPollMicros);
+        port->SetStatus(0x08);
+        EXPECT_EQ(requestAfter(TEvent{}), 0);
+        EXPECT_EQ(requestAfter(TEvent::Command(cmStopTransfer)), -1);
+    });
+}
+
+} // namespace

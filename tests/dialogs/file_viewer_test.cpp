@@ -1,0 +1,379 @@
+// The text viewer: how a file becomes lines, what the window shows and how
+// far it scrolls, and the help command with its missing and unreadable
+// help file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/cnc_app.h"
+#include "app/program_state.h"
+#include "dialogs/file_viewer.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/program.h"
+#include "tests/platform/dos/dos_fixture.h"
+#include "tests/support/screen_compare.h"
+#include "tests/support/ui_harness.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const TFileViewer& v) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < v.FileLines->Count(); ++i) lines.emplace_back(v.FileLines->At(i));
+    return lines;
+}
+
+class FileViewerRead : public DosTempTest {
+protected:
+    // Reads content through a viewer that is on no screen.
+    std::vector<std::string> Read(const std::string& content, TPoint* limit = nullptr) {
+        WriteHost(C + "/TEXT.TXT", content);
+        TFileViewer v(TRect(0, 0, 78, 21), nullptr, nullptr, "C:\\TEXT.TXT");
+        EXPECT_TRUE(v.IsValid);
+        EXPECT_TRUE(v.Valid(cmValid));
+        if (limit) *limit = v.Limit;
+        EXPECT_EQ(v.Limit.Y, v.FileLines->Count());
+        return LinesOf(v);
+    }
+};
+
+TEST_F(FileViewerRead, LineEndsAndTheEndOfTheFile) {
+    using L = std::vector<std::string>;
+    struct Case {
+        const char* Name;
+        std::string Content;
+        L Lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", L{"one", "two"}},
+        {"CR alone", "one\rtwo\r", L{"one", "two"}},
+        {"lone LF stays in the line", "one\ntwo\nthree\n", L{"one\ntwo\nthree\n"}},
+        {"LF before CR", "a\n\rb", L{"a\n", "b"}},
+        {"empty lines", "a\r\n\r\n\r\nb\r\n", L{"a", "", "", "b"}},
+        {"CR CR LF", "a\r\r\nb", L{"a", "", "b"}},
+        {"last line without an end", "first\r\nlast", L{"first", "last"}},
+        {"Ctrl-Z ends the file",
+         "a\r\nb\x1A"
+         "c\r\nd\r\n",
+         L{"a", "b"}},
+        {"Ctrl-Z after a line end", "a\r\n\x1A\r\nb", L{"a"}},
+        {"Ctrl-Z first",
+         "\x1A"
+         "abc\r\n",
+         L{}},
+        {"empty file", "", L{}},
+        {"only a line end", "\r\n", L{""}},
+        {"tabs and control characters stay", "\tA\x01\x1B[0m\r\n", L{"\tA\x01\x1B[0m"}},
+        {"bytes above 127 stay", "\xC9\xCD\xBB\r\n", L{"\xC9\xCD\xBB"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.Content), c.Lines) << c.Name;
+    }
+}
+
+TEST_F(FileViewerRead, ExtentIsLongestLineByNumberOfLines) {
+    TPoint limit;
+    Read("ab\r\nabcdef\r\n\r\nabc", &limit);
+    EXPECT_EQ(limit, TPoint(6, 4));
+    Read("", &limit);
+    EXPECT_EQ(limit, TPoint(0, 0));
+}
+
+TEST_F(FileViewerRead, LongLineKeepsItsFirst255Characters) {
+    std::string longLine(255, 'a');
+    longLine += std::string(45, 'b'); // 300 in all
+    TPoint limit;
+    auto lines = Read(longLine + "\r\nnext\r\n" + std::string(400, 'c'), &limit);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string(255, 'a'));
+    EXPECT_EQ(lines[1], "next");
+    EXPECT_EQ(lines[2], std::string(255, 'c'));
+    EXPECT_EQ(limit, TPoint(255, 3));
+}
+
+TEST_F(FileViewerRead, LfOnlyFileIsOneLineOfItsFirst255Characters) {
+    std::string content;
+    for (int i = 0; i < 100; ++i) content += "G01 X" + std::to_string(i) + "\n";
+    auto lines = Read(content);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], content.substr(0, 255));
+}
+
+TEST_F(FileViewerRead, LineEndsAcrossTheReadBlocks) {
+    // The file is read in blocks of 64 KiB: put a CR as the last byte of the
+    // first block and its LF as the first of the second, then a Ctrl-Z as
+    // the first byte of the third.
+    std::string content;
+    std::vector<std::string> expected;
+    while (content.size() + 11 <= 65535) {
+        content += "aaaaaaaaa\r\n";
+        expected.push_back("aaaaaaaaa");
+    }
+    std::string tail(65535 - content.size(), 'b');
+    content += tail + "\r\n";
+    expected.push_back(tail);
+    ASSERT_EQ(content[65535], '\r');
+    std::string second = "z" + std::string(65535 - 3, 'x');
+    content += second + "\r\n";
+    expected.push_back(second.substr(0, 255));
+    ASSERT_EQ(content.size(), 2u * 65536u);
+    content += "\x1Anot shown\r\n";
+    EXPECT_EQ(Read(content), expected);
+}
+
+TEST_F(FileViewerRead, LowMemoryStopsTheReadingWithTheLinesSoFar) {
+    auto saved = LowMemoryTest;
+    int calls = 0;
+    LowMemoryTest = [&calls] { return ++calls > 3; };
+    std::vector<std::string> lines = Read("1\r\n2\r\n3\r\n4\r\n5\r\n");
+    LowMemoryTest = saved;
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// The window on a screen of 80 x 25: title on row 1, the text from row 2,
+// column 1, 78 columns by 21 rows.
+class FileWindowTest : public DosTempTest {
+protected:
+    UiHarness ui{80, 25};
+    std::string SavedProgramDir;
+    bool Returned = false;
+
+    void SetUp() override {
+        DosTempTest::SetUp();
+        SavedProgramDir = ProgramDir;
+        ProgramDir = "C:\\";
+        ui.Start();
+    }
+    void TearDown() override {
+        ProgramDir = SavedProgramDir;
+        DosTempTest::TearDown();
+    }
+    void Run(std::function<void()> fn) {
+        ui.Exec([this, fn] {
+            fn();
+            Returned = true;
+        });
+    }
+    void Open(const std::string& dosName) {
+        Run([dosName] { Application->ExecuteDialog(new TFileWindow(dosName), nullptr); });
+    }
+    std::string TextRow(int row) { return ui.Term().RowText(2 + row, 1, 78); }
+    static std::string Pad(std::string s) {
+        s.resize(78, ' ');
+        return s;
+    }
+};
+
+TEST_F(FileWindowTest, ShowsTheFileUnderItsNameAndEscCloses) {
+    WriteHost(C + "/PROG.NC", "%\r\nO1000\r\nG00 X0 Y0\r\n");
+    Open("C:\\PROG.NC");
+    ASSERT_FALSE(Returned);
+    ASSERT_NE(FileViewer, nullptr);
+    EXPECT_NE(ui.Row(1).find("C:\\PROG.NC"), std::string::npos) << ui.Row(1);
+    EXPECT_EQ(TextRow(0), Pad("%"));
+    EXPECT_EQ(TextRow(1), Pad("O1000"));
+    EXPECT_EQ(TextRow(2), Pad("G00 X0 Y0"));
+    EXPECT_EQ(TextRow(3), Pad(""));
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+    EXPECT_EQ(FileViewer, nullptr);
+    EXPECT_FALSE(ui.Contains("O1000"));
+}
+
+TEST_F(FileWindowTest, ScrollsRightAndDownWithinTheText) {
+    // 50 lines; line 10 is 100 characters long, the others short.
+    std::string content, longLine;
+    for (int k = 0; k < 100; ++k) longLine += static_cast<char>('0' + k % 10);
+    for (int i = 1; i <= 50; ++i) {
+        if (i == 10) {
+            content += longLine + "\r\n";
+        } else {
+            content += "L" + std::to_string(i) + "\r\n";
+        }
+    }
+    WriteHost(C + "/LONG.TXT", content);
+    Open("C:\\LONG.TXT");
+    ASSERT_NE(FileViewer, nullptr);
+    EXPECT_EQ(FileViewer->Limit, TPoint(100, 50));
+
+    ui.Key(kbRight);
+    ui.Key(kbRight);
+    EXPECT_EQ(FileViewer->Delta, TPoint(2, 0));
+    EXPECT_EQ(TextRow(0), Pad("")); // "L1" lies left of the offset
+    EXPECT_EQ(TextRow(9).substr(0, 5), "23456");
+
+    // The right end: the last column of the longest line at the right edge.
+    ui.Key(kbEnd);
+    EXPECT_EQ(FileViewer->Delta.X, 100 - 78);
+    ui.Key(kbRight);
+    EXPECT_EQ(FileViewer->Delta.X, 100 - 78);
+    EXPECT_EQ(TextRow(9), Pad(longLine.substr(100 - 78)));
+    ui.Key(kbHome);
+    EXPECT_EQ(FileViewer->Delta.X, 0);
+
+    ui.Key(kbDown);
+    EXPECT_EQ(FileViewer->Delta.Y, 1);
+    EXPECT_EQ(TextRow(0), Pad("L2"));
+    ui.Key(kbPgDn);
+    ui.Key(kbPgDn);
+    ui.Key(kbPgDn);
+    // The last line at the bottom row and no further.
+    EXPECT_EQ(FileViewer->Delta.Y, 50 - 21);
+    EXPECT_EQ(TextRow(20), Pad("L50"));
+    ui.Key(kbDown);
+    EXPECT_EQ(FileViewer->Delta.Y, 50 - 21);
+    ui.Key(kbCtrlPgUp);
+    EXPECT_EQ(FileViewer->Delta.Y, 0);
+    EXPECT_EQ(TextRow(0), Pad("L1"));
+}
+
+TEST_F(FileWindowTest, ShortFileDoesNotScroll) {
+    WriteHost(C + "/SHORT.TXT", "one\r\ntwo\r\n");
+    Open("C:\\SHORT.TXT");
+    ASSERT_NE(FileViewer, nullptr);
+    ui.Key(kbDown);
+    ui.Key(kbRight);
+    ui.Key(kbCtrlPgDn);
+    ui.Key(kbEnd);
+    EXPECT_EQ(FileViewer->Delta, TPoint(0, 0));
+    EXPECT_EQ(TextRow(0), Pad("one"));
+}
+
+TEST_F(FileWindowTest, EmptyFileGivesAnEmptyViewer) {
+    WriteHost(C + "/EMPTY.TXT", "");
+    Open("C:\\EMPTY.TXT");
+    ASSERT_NE(FileViewer, nullptr);
+    EXPECT_TRUE(FileViewer->IsValid);
+    EXPECT_EQ(FileViewer->Limit, TPoint(0, 0));
+    for (int r = 0; r < 21; ++r) EXPECT_EQ(TextRow(r), Pad("")) << r;
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+}
+
+TEST_F(FileWindowTest, FileThatCannotBeOpenedGivesTheErrorAndAnInvalidEmptyViewer) {
+    TFileViewer* viewer = nullptr;
+    Run([&viewer] {
+        auto* w = new TFileWindow("C:\\NOFILE.TXT");
+        viewer = w->Viewer;
+        EXPECT_FALSE(viewer->IsValid);
+        EXPECT_FALSE(w->Valid(cmValid));
+        EXPECT_EQ(viewer->Limit, TPoint(0, 0));
+        EXPECT_EQ(viewer->FileLines->Count(), 0);
+        delete w;
+    });
+    ASSERT_FALSE(Returned);
+    EXPECT_TRUE(ui.Contains("Error"));
+    EXPECT_TRUE(ui.Contains("Cannot open file")) << DumpScreen(ui.Term());
+    EXPECT_TRUE(ui.Contains("C:\\NOFILE.TXT.")) << DumpScreen(ui.Term());
+    ui.Key(kbEnter);
+    EXPECT_TRUE(Returned);
+}
+
+TEST_F(FileWindowTest, HelpShowsTheProgramsHelpFile) {
+    WriteHost(C + "/VARDLINK.hlp", "vardlink help\r\nsecond line\r\n");
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_NE(ui.Row(1).find("C:\\VARDLINK.hlp"), std::string::npos) << ui.Row(1);
+    EXPECT_EQ(TextRow(0), Pad("vardlink help"));
+    EXPECT_EQ(TextRow(1), Pad("second line"));
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+    EXPECT_FALSE(ui.Contains("vardlink help"));
+}
+
+TEST_F(FileWindowTest, HelpWithoutTheHelpFileSaysSoAndOpensNothing) {
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_TRUE(ui.Contains("Help File Not Founded!")) << DumpScreen(ui.Term());
+    EXPECT_EQ(FileViewer, nullptr);
+    ui.Key(kbEnter);
+    EXPECT_TRUE(Returned);
+    EXPECT_FALSE(ui.Contains("Help File Not Founded!"));
+}
+
+TEST_F(FileWindowTest, HelpFileThatCannotBeOpenedGivesTheViewersErrorAndNoWindow) {
+    // Found by the search, refused by open: a folder of that name.
+    ASSERT_EQ(mkdir((C + "/VARDLINK.hlp").c_str(), 0755), 0);
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_TRUE(ui.Contains("Cannot open file")) << DumpScreen(ui.Term());
+    EXPECT_FALSE(ui.Contains("Help File Not Founded!"));
+    ui.Key(kbEnter);
+    // No viewer window follows the error: the call is over.
+    EXPECT_TRUE(Returned);
+    EXPECT_EQ(FileViewer, nullptr);
+}
+
+// The help files that ship beside the program: plain text a viewer row can
+// hold without scrolling sideways, read by the viewer as the lines they are.
+class HelpFiles : public DosTempTest {
+protected:
+    static std::string DataDir() {
+        std::string source = __FILE__;
+        return source.substr(0, source.rfind("/tests/")) + "/data/";
+    }
+    static std::string Load(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(HelpFiles, ArePlainTextThatFits78Columns) {
+    for (const char* name : {"VARDLINK.hlp", "VivEvuz.hlp"}) {
+        std::string text = Load(DataDir() + name);
+        ASSERT_GT(text.size(), 2000u) << name;
+        int lineNo = 1, lines = 0;
+        std::size_t col = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\r') {
+                EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n')
+                    << name << " line " << lineNo;
+                ++lines;
+                continue;
+            }
+            if (c == '\n') {
+                ++lineNo;
+                col = 0;
+                continue;
+            }
+            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << name << " line " << lineNo << " byte " << int(c);
+            ++col;
+            EXPECT_LE(col, 78u) << name << " line " << lineNo;
+        }
+        WriteHost(C + "/HELP.TXT", text);
+        TFileViewer v(TRect(0, 0, 78, 21), nullptr, nullptr, "C:\\HELP.TXT");
+        EXPECT_EQ(v.FileLines->Count(), lines) << name;
+        EXPECT_LE(v.Limit.X, 78) << name;
+    }
+}
+
+// Tools, "~H~elp......." of the real desktop, with the help file that ships.
+TEST_F(HelpFiles, ToolsHelpShowsTheProgramsHelpAndEscClosesIt) {
+    std::string saved = ProgramDir;
+    ProgramDir = "C:\\";
+    WriteHost(C + "/VARDLINK.hlp", Load(DataDir() + "VARDLINK.hlp"));
+    {
+        UiHarness ui(80, 25);
+        ui.Start([](Terminal& t) { return std::make_unique<TCncApp>(t); });
+        ui.Key(kbAltT, 0, kbAltShift);
+        ui.Type("H");
+        EXPECT_NE(ui.Row(1).find("C:\\VARDLINK.hlp"), std::string::npos) << DumpScreen(ui.Term());
+        EXPECT_NE(ui.Row(2).find("VARDLINK - HELP FOR THE OPERATOR"), std::string::npos)
+            << ui.Row(2);
+        ui.Key(kbPgDn);
+        EXPECT_FALSE(ui.Contains("HELP FOR THE OPERATOR"));
+        ui.Key(kbEsc);
+        EXPECT_FALSE(ui.Contains("VARDLINK.hlp")) << DumpScreen(ui.Term());
+    }
+    ProgramDir = saved;
+}
+
+} // namespace
