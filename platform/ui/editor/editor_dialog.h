@@ -20,6 +20,7 @@ enum : int {
     edSearchFailed,    // info: null
     edReplace,         // info: TReplaceDialogRec*
     edReplacePrompt, // info: const TPoint* (the found text, screen cells); cmYes, cmNo or cmCancel
+    edReplaceFile,   // info: const std::string* (the chosen name); cmYes replaces it
 };
 
 struct TEditorFileError {

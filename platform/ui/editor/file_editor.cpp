@@ -70,8 +70,14 @@ bool TFileEditor::SaveAs() {
     std::string name = FileName;
     if (EditorDialog(edSaveAs, &name) == cmCancel || name.empty()) return false;
     std::string full = FExpand(name);
+    if (full.empty()) full = name;
+    // Another file of that name is only replaced when the operator says so.
+    uint8_t attr = 0;
+    if (full != FileName && GetFileAttr(full, attr) == deOk &&
+        EditorDialog(edReplaceFile, &full) != cmYes)
+        return false;
     // The name only becomes the editor's once the text is safely there.
-    return SaveFile(full.empty() ? name : full);
+    return SaveFile(full);
 }
 
 bool TFileEditor::Silent() const {

@@ -109,6 +109,11 @@ uint16_t StdEditorDialog(int dialog, void* info) {
         std::string name = info ? *static_cast<const std::string*>(info) : std::string();
         return FileBox(name + "\rhas been modified. Save?", name, mfInformation | mfYesNoCancel);
     }
+    case edReplaceFile: {
+        std::string name = info ? *static_cast<const std::string*>(info) : std::string();
+        return FileBox(name + "\ralready exists. Replace it?", name,
+                       mfConfirmation | mfYesButton | mfNoButton);
+    }
     case edSaveUntitled:
         return MessageBox("Save untitled file?", mfInformation | mfYesNoCancel);
     case edSaveAs: {

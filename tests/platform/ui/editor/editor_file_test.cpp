@@ -180,6 +180,33 @@ TEST_F(EditorFiles, UntitledAsksForANameAndSaveAllSavesEveryEditor) {
     EXPECT_EQ(ReadHost(C + "/FIRST.NC"), "one3");
 }
 
+TEST_F(EditorFiles, SaveAsOntoAnotherExistingFileAsksFirst) {
+    WriteHost(C + "/KEEP.NC", "precious");
+    uint16_t replace = cmNo;
+    answer = [&](int d, void* info) -> uint16_t {
+        if (d == edSaveAs) {
+            *static_cast<std::string*>(info) = "C:\\KEEP.NC";
+            return cmOK;
+        }
+        if (d == edReplaceFile) {
+            EXPECT_EQ(*static_cast<const std::string*>(info), "C:\\KEEP.NC");
+            return replace;
+        }
+        return cmCancel;
+    };
+    TEditWindow* w = Open("");
+    ui.Type("new");
+    ui.Command(cmSaveAs);
+    EXPECT_EQ(asked, (std::vector<int>{edSaveAs, edReplaceFile}));
+    EXPECT_EQ(ReadHost(C + "/KEEP.NC"), "precious") << "No keeps the other file";
+    EXPECT_TRUE(w->Editor->FileName.empty());
+    EXPECT_TRUE(w->Editor->Modified);
+    replace = cmYes;
+    ui.Command(cmSaveAs);
+    EXPECT_EQ(ReadHost(C + "/KEEP.NC"), "new");
+    EXPECT_EQ(w->Editor->FileName, "C:\\KEEP.NC");
+}
+
 // After each failed save: the old file as it was, no temporary file, the
 // box on the screen naming the file and why, the text still in the editor.
 TEST_F(EditorFiles, FailedSavesLoseNothing) {
