@@ -149,10 +149,9 @@ TEST_F(CncAppTest, ClockBlinksOncePerSecondAndRedrawsOnlyOnChange) {
     ui.Call([&] { clock.Set(2021, 3, 5, 9, 5, 8); });
     ui.IdlePasses(1);
     EXPECT_EQ(ui.Term().RowText(0, 74, 5), "09 05");
-    int flushesBefore = ui.Term().CellsChangedByLastFlush();
-    (void)flushesBefore;
     ui.IdlePasses(3);
     EXPECT_EQ(ui.Term().RowText(0, 74, 5), "09 05") << "same second: no new text";
+
     ui.Call([&] { clock.Set(2021, 3, 5, 23, 59, 59); });
     ui.IdlePasses(1);
     EXPECT_EQ(ui.Term().RowText(0, 74, 5), "23:59");
@@ -230,6 +229,57 @@ TEST_F(CncAppEditorTest, NewOpensAnUntitledEditor) {
     ui.Command(cmNew);
     EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos) << ui.Row(1);
     EXPECT_TRUE(TView::CommandEnabled(cmSearchAgain));
+}
+
+} // namespace
+
+namespace {
+
+// Counts how often each indicator rebuilds its text, which is what it then
+// redraws.
+struct TCountingClock : TClockView {
+    using TClockView::TClockView;
+    int Built = 0;
+    std::string FormatTimeStr(uint16_t h, uint16_t m) override {
+        ++Built;
+        return TClockView::FormatTimeStr(h, m);
+    }
+};
+struct TCountingDate : TDateView {
+    using TDateView::TDateView;
+    int Built = 0;
+    std::string FormatDateStr(uint16_t y, uint16_t m, uint16_t d) override {
+        ++Built;
+        return TDateView::FormatDateStr(y, m, d);
+    }
+};
+
+TEST(Indicators, RebuildAndRedrawOnlyWhenWhatTheyShowChanges) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    TFixedClock clock;
+    clock.Set(2021, 3, 5, 9, 5, 7);
+    SetClockService(&clock);
+    TCountingClock c(TRect(0, 0, 6, 1));
+    TCountingDate d(TRect(0, 0, 18, 1));
+    for (int i = 0; i < 5; ++i) {
+        c.Update();
+        d.Update();
+    }
+    EXPECT_EQ(c.Built, 1);
+    EXPECT_EQ(d.Built, 1);
+    EXPECT_EQ(c.TimeStr, "09:05");
+    EXPECT_EQ(d.DateStr, "05-03-2021");
+    clock.Set(2021, 3, 5, 9, 5, 8);
+    c.Update();
+    d.Update();
+    EXPECT_EQ(c.Built, 2);
+    EXPECT_EQ(c.TimeStr, "09 05");
+    EXPECT_EQ(d.Built, 1) << "same day";
+    clock.Set(2021, 4, 5, 9, 5, 8);
+    d.Update();
+    EXPECT_EQ(d.DateStr, "05-04-2021") << "a date set elsewhere shows at the next update";
+    SetClockService(nullptr);
 }
 
 } // namespace
