@@ -2,6 +2,7 @@
 // through find first / find next and prints how long one listing takes.
 // Goal: under 50 ms. `--quick` lists a small folder once.
 
+#include "bench/bench_util.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/find.h"
 
@@ -11,35 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <ftw.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-void RemoveTree(const std::string& path) {
-    nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int type, struct FTW*) {
-            return (type == FTW_DP ? rmdir(p) : unlink(p)) == 0 ? 0 : 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int files = quick ? 500 : 16380;
     const int rounds = quick ? 1 : 20;
 
-    char tmpl[] = "/tmp/vardlink-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    std::string base = tmpl;
+    std::string base = MakeScratchFolder();
+    if (base.empty()) return 1;
     // Half of them long names, so the aliases are part of the work.
     for (int i = 0; i < files; ++i) {
         char name[64];

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <ftw.h>
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_util.h"
 #include "platform/dos/drives.h"
 #include "platform/terminal/headless_terminal.h"
 #include "platform/ui/desktop.h"
@@ -22,15 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void RemoveTree(const std::string& path) {
-    nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int type, struct FTW*) {
-            return (type == FTW_DP ? rmdir(p) : unlink(p)) == 0 ? 0 : 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string MakeProgram(size_t bytes) {
@@ -52,12 +43,8 @@ int main(int argc, char** argv) {
     const size_t size = quick ? (1u << 20) : 10u * 1000 * 1000;
     const int keys = quick ? 100 : 1000;
 
-    char tmpl[] = "/tmp/vardlink-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string dir = tmpl;
+    const std::string dir = MakeScratchFolder();
+    if (dir.empty()) return 1;
     const std::string text = MakeProgram(size);
     {
         std::ofstream out(dir + "/BIG.NC", std::ios::binary);

@@ -6,26 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <ftw.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "dialogs/file_viewer.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/memory.h"
 #include "platform/ui/program.h"
 
 namespace {
-
-void RemoveTree(const std::string& path) {
-    nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int type, struct FTW*) {
-            return (type == FTW_DP ? rmdir(p) : unlink(p)) == 0 ? 0 : 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-}
 
 // A part program: blocks of 10 to 60 characters, CR LF, now and then a
 // long comment line.
@@ -56,12 +47,8 @@ int main(int argc, char** argv) {
     const std::size_t bytes = quick ? (1u << 20) : 10u * 1000u * 1000u;
     const int rounds = quick ? 1 : 7;
 
-    char tmpl[] = "/tmp/vardlink-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    std::string base = tmpl;
+    std::string base = MakeScratchFolder();
+    if (base.empty()) return 1;
     SetDriveTable({{'C', base}});
     // The viewer asks the same memory test the program installs.
     LowMemoryTest = [] { return LowMemory(); };

@@ -236,11 +236,7 @@ void TCalcEngine::FunctionKey(char Key) {
     case 'S':
         if (Inverse) {
             CalcArcSin(X, R, Code);
-            if (Code == ceOk) {
-                ShowResult(RadiansToAngle(R));
-            } else {
-                ShowError(Code);
-            }
+            ShowArc(R, Code);
         } else {
             ShowResult(std::sin(AngleToRadians(x)));
         }
@@ -248,11 +244,7 @@ void TCalcEngine::FunctionKey(char Key) {
     case 'C':
         if (Inverse) {
             CalcArcCos(X, R, Code);
-            if (Code == ceOk) {
-                ShowResult(RadiansToAngle(R));
-            } else {
-                ShowError(ceArgOutOfLimits);
-            }
+            ShowArc(R, Code);
         } else {
             ShowResult(std::cos(AngleToRadians(x)));
         }
@@ -307,6 +299,14 @@ void TCalcEngine::ShowLibrary(TReal Result, CalcError Code) {
         ShowError(Code);
     } else {
         ShowNumber(Result);
+    }
+}
+
+void TCalcEngine::ShowArc(TReal Radians, CalcError Code) {
+    if (Code != ceOk) {
+        ShowError(Code);
+    } else {
+        ShowResult(RadiansToAngle(Radians));
     }
 }
 

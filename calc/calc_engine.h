@@ -94,6 +94,9 @@ private:
     // type is an overflow.
     void ShowResult(long double X);
     void ShowLibrary(TReal Result, CalcError Code);
+    // An inverse function's result in radians, shown in the angle unit set;
+    // its error as the library gave it.
+    void ShowArc(TReal Radians, CalcError Code);
     void ReleaseInv();
 
     TCalcObserver* Observer = nullptr;

@@ -9,8 +9,6 @@
 #include "platform/dos/names.h"
 
 #include <algorithm>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -110,19 +108,12 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     if (dirFd < 0) return HostFailure(errno, false);
     if (wild) {
         // A listing reads the folder as it is now, and leaves it for lookups.
-        DIR* d = opendir(dir.HostPath.c_str());
-        if (!d) {
+        int err = 0;
+        names = ReadFolderNames(dir.HostPath, err);
+        if (!names) {
             close(dirFd);
-            return HostFailure(errno, false);
+            return HostFailure(err, false);
         }
-        std::vector<std::string> hosts;
-        while (struct dirent* de = readdir(d)) {
-            if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
-            hosts.emplace_back(de->d_name);
-        }
-        closedir(d);
-        std::sort(hosts.begin(), hosts.end());
-        names = MakeFolderNames(std::move(hosts));
         RememberFolderNames(dir.HostPath, names);
     } else {
         // One name is looked up so often (once per file of a tree copy) that

@@ -74,17 +74,8 @@ void Store(const std::string& dir, const struct stat& st,
 
 } // namespace
 
-std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err) {
+std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err) {
     err = 0;
-    struct stat st {};
-    if (stat(hostDir.c_str(), &st) != 0) {
-        err = errno;
-        return nullptr;
-    }
-    for (auto& e : Cache)
-        if (e.Dir == hostDir && e.Dev == st.st_dev && e.Ino == st.st_ino &&
-            SameTime(e.Mtime, st.st_mtim))
-            return e.Names;
     DIR* d = opendir(hostDir.c_str());
     if (!d) {
         err = errno;
@@ -97,8 +88,22 @@ std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, in
     }
     closedir(d);
     std::sort(hosts.begin(), hosts.end());
-    auto names = MakeFolderNames(std::move(hosts));
-    Store(hostDir, st, names);
+    return MakeFolderNames(std::move(hosts));
+}
+
+std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err) {
+    err = 0;
+    struct stat st {};
+    if (stat(hostDir.c_str(), &st) != 0) {
+        err = errno;
+        return nullptr;
+    }
+    for (auto& e : Cache)
+        if (e.Dir == hostDir && e.Dev == st.st_dev && e.Ino == st.st_ino &&
+            SameTime(e.Mtime, st.st_mtim))
+            return e.Names;
+    auto names = ReadFolderNames(hostDir, err);
+    if (names) Store(hostDir, st, names);
     return names;
 }
 

@@ -27,6 +27,10 @@ private:
 // Builds the lookup tables over names already in byte order.
 std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost);
 
+// The names of hostDir read afresh, the cache neither asked nor filled. On
+// failure returns null with errno's value in err.
+std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err);
+
 // The names of hostDir, from the cache when the folder has not changed since.
 // On failure returns null with errno's value in err.
 std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err);

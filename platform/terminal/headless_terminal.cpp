@@ -81,12 +81,7 @@ void HeadlessTerminal::Resize(int width, int height) {
 }
 
 void HeadlessTerminal::PushKey(uint16_t keyCode, uint8_t charCode, uint16_t shiftState) {
-    TermEvent ev;
-    ev.Kind = TermEventKind::Key;
-    ev.KeyCode = keyCode;
-    ev.CharCode = charCode;
-    ev.ShiftState = shiftState;
-    queue_.push_back(ev);
+    queue_.push_back(TermEvent::Key(keyCode, charCode, shiftState));
 }
 
 void HeadlessTerminal::PushChar(char c) {

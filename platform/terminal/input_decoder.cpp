@@ -415,12 +415,7 @@ InputDecoder::Result InputDecoder::ParseSgrMouse(size_t p, size_t& end) {
 }
 
 void InputDecoder::EmitKey(uint16_t keyCode, uint8_t charCode, uint16_t shiftState) {
-    TermEvent ev;
-    ev.Kind = TermEventKind::Key;
-    ev.KeyCode = keyCode;
-    ev.CharCode = charCode;
-    ev.ShiftState = shiftState;
-    events_.push_back(ev);
+    events_.push_back(TermEvent::Key(keyCode, charCode, shiftState));
 }
 
 void InputDecoder::EmitChar(uint8_t c) {

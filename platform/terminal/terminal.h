@@ -46,6 +46,16 @@ struct TermEvent {
     uint8_t Buttons = 0;     // buttons held (down/move) or released (up)
     bool DoubleClick = false;
     uint8_t Wheel = 0;       // mwUp or mwDown
+
+    // A key press, as both the real and the headless terminal report one.
+    static TermEvent Key(uint16_t keyCode, uint8_t charCode, uint16_t shiftState) {
+        TermEvent ev;
+        ev.Kind = TermEventKind::Key;
+        ev.KeyCode = keyCode;
+        ev.CharCode = charCode;
+        ev.ShiftState = shiftState;
+        return ev;
+    }
 };
 
 class Terminal {

@@ -34,10 +34,7 @@ void TDialog::HandleEvent(TEvent& event) {
         case cmCancel:
         case cmYes:
         case cmNo:
-            if (State & sfModal) {
-                EndModal(event.Message.Command);
-                ClearEvent(event);
-            }
+            EndModalOn(event);
             break;
         default:
             break;
@@ -45,6 +42,13 @@ void TDialog::HandleEvent(TEvent& event) {
         break;
     default:
         break;
+    }
+}
+
+void TDialog::EndModalOn(TEvent& event) {
+    if (State & sfModal) {
+        EndModal(event.Message.Command);
+        ClearEvent(event);
     }
 }
 

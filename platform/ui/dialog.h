@@ -14,4 +14,9 @@ public:
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
+
+protected:
+    // A command that closes the dialog: run modally, the dialog ends with
+    // it and the event is used up; otherwise the event goes on.
+    void EndModalOn(TEvent& event);
 };

@@ -269,40 +269,31 @@ std::size_t TGroup::DataAlign() {
     return a;
 }
 
-std::size_t TGroup::DataSize() {
+std::size_t TGroup::ForEachDataField(const std::function<void(TView*, std::size_t)>& field) {
+    // The record is the subviews' fields in order, each at its own alignment,
+    // as a struct of them would lay them out.
     std::size_t off = 0;
     for (TView* v : Subviews) {
         std::size_t n = v->DataSize();
         if (n == 0) continue;
         std::size_t a = v->DataAlign();
         off = (off + a - 1) / a * a;
+        if (field) field(v, off);
         off += n;
     }
     return off;
 }
 
+std::size_t TGroup::DataSize() {
+    return ForEachDataField(nullptr);
+}
+
 void TGroup::GetData(void* rec) {
-    std::size_t off = 0;
-    for (TView* v : Subviews) {
-        std::size_t n = v->DataSize();
-        if (n == 0) continue;
-        std::size_t a = v->DataAlign();
-        off = (off + a - 1) / a * a;
-        v->GetData(static_cast<char*>(rec) + off);
-        off += n;
-    }
+    ForEachDataField([rec](TView* v, std::size_t off) { v->GetData(static_cast<char*>(rec) + off); });
 }
 
 void TGroup::SetData(void* rec) {
-    std::size_t off = 0;
-    for (TView* v : Subviews) {
-        std::size_t n = v->DataSize();
-        if (n == 0) continue;
-        std::size_t a = v->DataAlign();
-        off = (off + a - 1) / a * a;
-        v->SetData(static_cast<char*>(rec) + off);
-        off += n;
-    }
+    ForEachDataField([rec](TView* v, std::size_t off) { v->SetData(static_cast<char*>(rec) + off); });
 }
 
 void TGroup::Awaken() {

@@ -62,6 +62,11 @@ public:
 protected:
     void FocusView(TView* p, bool enable);
     void SelectView(TView* p, bool enable);
+
+private:
+    // Walks the subviews that hold data, giving each its offset in the
+    // record (field may be empty); returns the record's size.
+    std::size_t ForEachDataField(const std::function<void(TView*, std::size_t)>& field);
 };
 
 // Sends a message to a view and returns what the receiver put in InfoPtr

@@ -120,13 +120,7 @@ void TListViewer::ChangeBounds(const TRect& bounds) {
 
 void TListViewer::ShowScrollBars() {
     bool show = GetState(sfActive) && GetState(sfVisible);
-    for (TScrollBar* bar : {HScrollBar, VScrollBar}) {
-        if (!bar) continue;
-        if (show)
-            bar->Show();
-        else
-            bar->Hide();
-    }
+    ShowViews({HScrollBar, VScrollBar}, show);
 }
 
 void TListViewer::SetState(uint16_t aState, bool enable) {

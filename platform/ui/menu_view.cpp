@@ -159,6 +159,17 @@ uint16_t TMenuView::Execute() {
         }
     };
 
+    // A bar picks a title: a sub-menu opens on the next turn of the loop,
+    // a plain item is chosen.
+    auto pickTitle = [&](TMenuItem* item) {
+        Current = item;
+        DrawView();
+        if (item->SubMenu)
+            autoOpen = true;
+        else if (!item->IsDisabled())
+            finish(TMenuExit::Chosen, item->Command);
+    };
+
     while (ExitReason == TMenuExit::None) {
         if (Application && Application->Aborting()) {
             finish(TMenuExit::Abort, 0);
@@ -208,12 +219,7 @@ uint16_t TMenuView::Execute() {
                         if (!it) {
                             finish(TMenuExit::Abort, 0);
                         } else {
-                            Current = it;
-                            DrawView();
-                            if (it->SubMenu)
-                                autoOpen = true;
-                            else if (!it->IsDisabled())
-                                finish(TMenuExit::Chosen, it->Command);
+                            pickTitle(it);
                         }
                     } else if (it) {
                         Current = it;
@@ -262,12 +268,7 @@ uint16_t TMenuView::Execute() {
                     break;
                 default:
                     if (TMenuItem* it = FindItem(GetKeyChar(e.KeyDown))) {
-                        Current = it;
-                        DrawView();
-                        if (it->SubMenu)
-                            autoOpen = true;
-                        else if (!it->IsDisabled())
-                            finish(TMenuExit::Chosen, it->Command);
+                        pickTitle(it);
                     } else if (TMenuItem* h = HotKey(key)) {
                         if (!h->IsDisabled()) finish(TMenuExit::Chosen, h->Command);
                     }

@@ -76,13 +76,7 @@ void TScroller::ShowScrollBars() {
     // The bars belong to the scroller: shown while it is the active view's
     // selected part, hidden otherwise.
     bool show = GetState(sfActive | sfSelected);
-    for (TScrollBar* bar : {HScrollBar, VScrollBar}) {
-        if (!bar) continue;
-        if (show)
-            bar->Show();
-        else
-            bar->Hide();
-    }
+    ShowViews({HScrollBar, VScrollBar}, show);
 }
 
 void TScroller::SetState(uint16_t aState, bool enable) {

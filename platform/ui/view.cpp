@@ -361,6 +361,16 @@ void TView::Hide() {
     if (State & sfVisible) SetState(sfVisible, false);
 }
 
+void ShowViews(std::initializer_list<TView*> views, bool show) {
+    for (TView* v : views) {
+        if (!v) continue;
+        if (show)
+            v->Show();
+        else
+            v->Hide();
+    }
+}
+
 void TView::Select() {
     if (!(Options & ofSelectable)) return;
     if (Options & ofTopSelect)

@@ -3,6 +3,7 @@
 // owner, draws itself there and handles the events routed to it.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -188,6 +189,10 @@ protected:
     // move, show, hide): redraws what lies under the old and new place.
     void DrawUnderView(bool doShadow);
 };
+
+// Shows or hides each of views, passing over the absent (null) ones: the
+// scroll bars and indicators a view keeps in step with its own state.
+void ShowViews(std::initializer_list<TView*> views, bool show);
 
 // The attribute a shadow leaves on the cell under it.
 constexpr uint8_t ShadowAttr = 0x08;

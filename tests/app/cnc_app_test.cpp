@@ -15,31 +15,10 @@
 #include "platform/ui/desktop.h"
 #include "platform/dos/memory.h"
 #include "platform/ui/dialog.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/ui_harness.h"
 
 namespace {
-
-// A clock a test moves by hand.
-class TFixedClock : public ClockService {
-public:
-    struct timespec T {};
-    struct timespec Now() override { return T; }
-    int SetNow(const struct timespec& t) override {
-        T = t;
-        return 0;
-    }
-    void Set(int y, int mo, int d, int h, int mi, int s) {
-        std::tm tm{};
-        tm.tm_year = y - 1900;
-        tm.tm_mon = mo - 1;
-        tm.tm_mday = d;
-        tm.tm_hour = h;
-        tm.tm_min = mi;
-        tm.tm_sec = s;
-        tm.tm_isdst = -1;
-        T = {std::mktime(&tm), 0};
-    }
-};
 
 // Records the tool commands instead of opening the tools.
 class TRecordingApp : public TCncApp {

@@ -1,5 +1,7 @@
 #include "calc/calc_real.h"
 
+#include "tests/calc/real_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,10 +12,6 @@
 #include <string>
 
 namespace {
-
-long double P2(int E) {
-    return std::ldexp(1.0L, E);
-}
 
 struct RoundCase {
     const char* Name;

@@ -1,6 +1,7 @@
 #include "calc/real_functions.h"
 
 #include "calc/real_text.h"
+#include "tests/calc/real_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 #include <cstdint>
 
 namespace {
-
-long double P2(int E) {
-    return std::ldexp(1.0L, E);
-}
-
-TReal Real(long double X) {
-    TReal R;
-    EXPECT_TRUE(RoundToReal(X, R));
-    return R;
-}
 
 class RealFunctions : public testing::Test {
 protected:

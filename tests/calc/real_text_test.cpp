@@ -1,21 +1,13 @@
 #include "calc/real_text.h"
 
+#include "tests/calc/real_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-long double P2(int E) {
-    return std::ldexp(1.0L, E);
-}
-
-TReal Real(long double X) {
-    TReal R;
-    EXPECT_TRUE(RoundToReal(X, R));
-    return R;
-}
 
 struct TextCase {
     long double Value; // a real already, unless the row says otherwise

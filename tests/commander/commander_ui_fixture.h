@@ -13,6 +13,7 @@
 #include "commander/file_panel.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/desktop.h"
+#include "tests/support/local_time.h"
 #include "tests/platform/ui/stddlg/stddlg_fixture.h"
 
 class CommanderUiTest : public StdDialogTest {
@@ -39,16 +40,8 @@ protected:
         if (year) SetTime(hostRel, year, month, day, hour, minute);
     }
     void SetTime(const std::string& hostRel, int year, int month, int day, int hour, int minute) {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_isdst = -1;
-        timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = std::mktime(&tm);
-        times[0].tv_nsec = times[1].tv_nsec = 0;
+        const timespec when = LocalTime(year, month, day, hour, minute);
+        timespec times[2] = {when, when};
         ASSERT_EQ(utimensat(AT_FDCWD, (C + "/" + hostRel).c_str(), times, 0), 0) << hostRel;
     }
 

@@ -19,26 +19,11 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "tests/dialogs/dialog_screen.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/ui_harness.h"
 
 namespace {
-
-// Local time, as the dialog reads and sets it.
-struct timespec Local(int y, int mo, int d, int h, int mi, int s, long ns = 0) {
-    struct tm tm {};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    struct timespec t {};
-    t.tv_sec = mktime(&tm);
-    t.tv_nsec = ns;
-    return t;
-}
 
 std::string Show(const struct timespec& t) {
     struct tm tm {};
@@ -50,24 +35,19 @@ std::string Show(const struct timespec& t) {
     return text;
 }
 
-// A clock that stands still until it is set; it can refuse like a system
-// clock without the right to set it.
-class TTestClock : public ClockService {
+// The test's clock that also keeps every moment it was set to, and can
+// refuse like a system clock without the right to set it.
+class TTestClock : public TFixedClock {
 public:
-    struct timespec T {};
     bool Refuse = false;
-    std::vector<std::string> Sets; // every moment it was set to
-    struct timespec Now() override {
-        return T;
-    }
+    std::vector<std::string> Sets;
     int SetNow(const struct timespec& t) override {
         if (Refuse) {
             SetHostError(EPERM);
             return deAccessDenied;
         }
         Sets.push_back(Show(t));
-        T = t;
-        return deOk;
+        return TFixedClock::SetNow(t);
     }
 };
 
@@ -123,7 +103,7 @@ protected:
 };
 
 TEST_F(DateTimeDialogTest, ShowsTheClockRightAlignedWithSpaces) {
-    Open(Local(2021, 3, 5, 9, 5, 41));
+    Open(LocalTime(2021, 3, 5, 9, 5, 41));
     ASSERT_FALSE(Returned);
     EXPECT_NE(At(24, 5, 32).find("Change Date and Time"), std::string::npos)
         << DumpScreen(ui.Term());
@@ -140,7 +120,7 @@ TEST_F(DateTimeDialogTest, ShowsTheClockRightAlignedWithSpaces) {
 }
 
 TEST_F(DateTimeDialogTest, FocusRestsOnCancelAndEnterChangesNothing) {
-    Open(Local(2021, 3, 5, 9, 5, 41));
+    Open(LocalTime(2021, 3, 5, 9, 5, 41));
     // "~C~ancel" at (16, 12) of the dialog.
     EXPECT_EQ(ButtonFace(ui.Term(), 40, 17), FocusedButtonAttr) << DumpScreen(ui.Term());
     EXPECT_EQ(ButtonFace(ui.Term(), 30, 17), NormalButtonAttr);
@@ -155,7 +135,7 @@ TEST_F(DateTimeDialogTest, TabCyclesTheSevenButtons) {
     const char* titles[] = {"", "Day", "Month", "Year", "Hour", "Min"};
     for (int n = 0; n <= 7; ++n) {
         Clock.Sets.clear();
-        Open(Local(2021, 3, 5, 9, 5, 41));
+        Open(LocalTime(2021, 3, 5, 9, 5, 41));
         for (int i = 0; i < n; ++i) ui.Key(kbTab);
         ui.Key(kbEnter);
         if (n >= 1 && n <= 5) {
@@ -173,7 +153,7 @@ TEST_F(DateTimeDialogTest, TabCyclesTheSevenButtons) {
     }
     // Shift+Tab goes the other way: from "~C~ancel" to "~U~pdate".
     Clock.Sets.clear();
-    Open(Local(2021, 3, 5, 9, 5, 41));
+    Open(LocalTime(2021, 3, 5, 9, 5, 41));
     ui.Key(kbShiftTab);
     ui.Key(kbEnter);
     EXPECT_TRUE(Returned);
@@ -197,7 +177,7 @@ TEST_F(DateTimeDialogTest, EachNumberDialogHasItsTitleAndLimits) {
         return std::string(5 - s.size(), ' ') + s;
     };
     // Every field at its lower limit.
-    Open(Local(2000, 1, 1, 0, 0, 0));
+    Open(LocalTime(2000, 1, 1, 0, 0, 0));
     for (const auto& c : cases) {
         ui.Key(c.Key);
         EXPECT_NE(NumberTitleRow().find(std::string(" ") + c.Title + " "), std::string::npos)
@@ -223,7 +203,7 @@ TEST_F(DateTimeDialogTest, EachNumberDialogHasItsTitleAndLimits) {
 }
 
 TEST_F(DateTimeDialogTest, CancelledNumberDialogLeavesTheField) {
-    Open(Local(1999, 12, 31, 23, 59, 0));
+    Open(LocalTime(1999, 12, 31, 23, 59, 0));
     EXPECT_EQ(Year(), "1999");
     ui.Key(kbAltY);
     EXPECT_EQ(NumberValue(), " 2000"); // brought to the lower limit
@@ -246,7 +226,7 @@ TEST_F(DateTimeDialogTest, CancelledNumberDialogLeavesTheField) {
 }
 
 TEST_F(DateTimeDialogTest, UpdateSetsTheDateThenTheTimeWithSecondsZero) {
-    Open(Local(2021, 3, 5, 9, 5, 41, 730000000));
+    Open(LocalTime(2021, 3, 5, 9, 5, 41, 730000000));
     ui.Key(kbAltD);
     StepUpAndOk(1); // 6
     ui.Key(kbAltI);
@@ -262,7 +242,7 @@ TEST_F(DateTimeDialogTest, UpdateSetsTheDateThenTheTimeWithSecondsZero) {
 }
 
 TEST_F(DateTimeDialogTest, UpdateWithoutChangesRestartsTheSeconds) {
-    Open(Local(2021, 3, 5, 9, 5, 41, 500000000));
+    Open(LocalTime(2021, 3, 5, 9, 5, 41, 500000000));
     ui.Key(kbAltU);
     EXPECT_TRUE(Returned);
     ASSERT_FALSE(Clock.Sets.empty());
@@ -277,9 +257,9 @@ TEST_F(DateTimeDialogTest, DayTheMonthDoesNotHaveLeavesTheDateAndStillSetsTheTim
     };
     const Case cases[] = {
         // 1 March -> 31 April.
-        {Local(2021, 3, 1, 10, 20, 30), 1, 1, "2021-03-01 10:20:00.000000000"},
+        {LocalTime(2021, 3, 1, 10, 20, 30), 1, 1, "2021-03-01 10:20:00.000000000"},
         // 29 January 2021 -> 29 February 2021, not a leap year.
-        {Local(2021, 1, 29, 7, 45, 10), 0, 1, "2021-01-29 07:45:00.000000000"},
+        {LocalTime(2021, 1, 29, 7, 45, 10), 0, 1, "2021-01-29 07:45:00.000000000"},
     };
     for (const auto& c : cases) {
         Clock.Sets.clear();
@@ -300,7 +280,7 @@ TEST_F(DateTimeDialogTest, DayTheMonthDoesNotHaveLeavesTheDateAndStillSetsTheTim
 
 TEST_F(DateTimeDialogTest, RefusedSetShowsOneErrorBoxWithTheReason) {
     Clock.Refuse = true;
-    Open(Local(2021, 3, 5, 9, 5, 41));
+    Open(LocalTime(2021, 3, 5, 9, 5, 41));
     ui.Key(kbAltU);
     ASSERT_FALSE(Returned);
     EXPECT_TRUE(ui.Contains("Error"));
@@ -313,7 +293,7 @@ TEST_F(DateTimeDialogTest, RefusedSetShowsOneErrorBoxWithTheReason) {
 }
 
 TEST_F(DateTimeDialogTest, IndicatorsShowTheNewDateAtTheirNextUpdate) {
-    Clock.T = Local(2021, 3, 5, 9, 5, 41);
+    Clock.T = LocalTime(2021, 3, 5, 9, 5, 41);
     TDateView* date = nullptr;
     TClockView* clock = nullptr;
     ui.Exec([&] {
@@ -347,7 +327,7 @@ TEST_F(DateTimeDialogTest, IndicatorsShowTheNewDateAtTheirNextUpdate) {
 // showing what it set.
 TEST(DateTimeFromTheDesktop, ToolsDateTimeSetsWhatTheTopLineShows) {
     TTestClock clock;
-    clock.T = Local(2021, 3, 5, 9, 5, 41);
+    clock.T = LocalTime(2021, 3, 5, 9, 5, 41);
     SetClockService(&clock);
     {
         ClockRestore restore;

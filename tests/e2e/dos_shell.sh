@@ -10,12 +10,14 @@ e2e_wait 'F10 Menu' 10
 e2e_keys M-f
 e2e_wait 'DOS shell' 5
 e2e_keys d
-e2e_wait 'Type EXIT to return' 5
+e2e_wait 'Type EXIT to return' 10
+# Give the shell a moment to print its prompt, so the typed line is its own.
+sleep 0.5
 e2e_line 'echo shell-in-$(basename "$PWD")'
-e2e_wait "^shell-in-$(basename "$E2E_TMP")" 5
+e2e_wait "^shell-in-$(basename "$E2E_TMP")" 10
 e2e_line 'exit'
-e2e_wait 'F10 Menu' 5
-e2e_wait 'File +Edit +Search' 5
+e2e_wait 'F10 Menu' 10
+e2e_wait 'File +Edit +Search' 10
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10
 e2e_check_sane

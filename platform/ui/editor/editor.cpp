@@ -460,14 +460,7 @@ void TEditor::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (aState & sfActive) {
         // Only the active window shows its bars and indicator.
-        for (TView* v : {static_cast<TView*>(HScrollBar), static_cast<TView*>(VScrollBar),
-                         static_cast<TView*>(Indicator)}) {
-            if (!v) continue;
-            if (enable)
-                v->Show();
-            else
-                v->Hide();
-        }
+        ShowViews({HScrollBar, VScrollBar, Indicator}, enable);
         if (enable) {
             UpdateCommands();
             Update(false);

@@ -161,10 +161,7 @@ void TFileDialog::HandleEvent(TEvent& event) {
         case cmFileOpen:
         case cmFileReplace:
         case cmFileClear:
-            if (State & sfModal) {
-                EndModal(event.Message.Command);
-                ClearEvent(event);
-            }
+            EndModalOn(event);
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 #include "platform/dos/clock.h"
 #include "platform/dos/dos_error.h"
+#include "tests/support/fixed_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -7,34 +8,15 @@
 
 namespace {
 
-// "09:05:07 on 5 March 2021" until something sets it.
-class TFixedClock : public ClockService {
-public:
-    struct timespec At {};
-    TFixedClock() {
-        struct tm tm {};
-        tm.tm_year = 121;
-        tm.tm_mon = 2;
-        tm.tm_mday = 5;
-        tm.tm_hour = 9;
-        tm.tm_min = 5;
-        tm.tm_sec = 7;
-        tm.tm_isdst = -1;
-        At.tv_sec = mktime(&tm);
-        At.tv_nsec = 250000000;
-    }
-    struct timespec Now() override {
-        return At;
-    }
-    int SetNow(const struct timespec& t) override {
-        At = t;
-        return deOk;
-    }
-};
+// "09:05:07.25 on 5 March 2021", where the clock stands until something
+// sets it.
+struct timespec Start() {
+    return LocalTime(2021, 3, 5, 9, 5, 7, 250000000);
+}
 
 class Clock : public ::testing::Test {
 protected:
-    TFixedClock Fixed;
+    TFixedClock Fixed{Start()};
     void SetUp() override { SetClockService(&Fixed); }
     void TearDown() override { SetClockService(nullptr); }
 };
@@ -63,8 +45,7 @@ TEST_F(Clock, ADayTheMonthDoesNotHaveIsRefusedAndChangesNothing) {
         {2024, 2, 29, deOk},          {2000, 2, 29, deOk},
     };
     for (const auto& c : cases) {
-        TFixedClock fresh;
-        Fixed.At = fresh.At;
+        Fixed.T = Start();
         EXPECT_EQ(SetDate(c.y, c.m, c.d), c.rc) << c.y << "-" << c.m << "-" << c.d;
         uint16_t y, m, d, dow;
         GetDate(y, m, d, dow);

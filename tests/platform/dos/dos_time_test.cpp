@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/local_time.h"
+
 namespace {
 
 TEST(DosTime, PackAndUnpack) {
@@ -39,16 +41,8 @@ TEST(DosTime, OddSecondsAreHalvedDown) {
 TEST(DosTime, HostTimesAreClampedToThePackedRange) {
     EXPECT_EQ(PackHostTime(0), 0x00210000u); // 1970 shows as 1980-01-01 00:00
     EXPECT_EQ(PackHostTime(time_t(1) << 40), 0xFF9FBF7Du);
-    struct tm tm {};
-    tm.tm_year = 121;
-    tm.tm_mon = 2;
-    tm.tm_mday = 5;
-    tm.tm_hour = 9;
-    tm.tm_min = 5;
-    tm.tm_sec = 7;
-    tm.tm_isdst = -1;
     DateTime back;
-    UnpackTime(PackHostTime(mktime(&tm)), back);
+    UnpackTime(PackHostTime(LocalTime(2021, 3, 5, 9, 5, 7).tv_sec), back);
     EXPECT_EQ(back.Year, 2021);
     EXPECT_EQ(back.Month, 3);
     EXPECT_EQ(back.Day, 5);

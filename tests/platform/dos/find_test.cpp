@@ -3,6 +3,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
+#include "tests/support/local_time.h"
 
 #include <fcntl.h>
 #include <map>
@@ -176,15 +177,8 @@ TEST_F(Find, FilesOfTwoGigabytesShowTheLargestSizeAndCannotBeOpened) {
 
 TEST_F(Find, ResultsCarryTheLastChangeInLocalTime) {
     WriteHost(C + "/T.NC", "12345");
-    struct tm tm {};
-    tm.tm_year = 121;
-    tm.tm_mon = 2;
-    tm.tm_mday = 5;
-    tm.tm_hour = 9;
-    tm.tm_min = 5;
-    tm.tm_sec = 7;
-    tm.tm_isdst = -1;
-    struct timespec times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+    const struct timespec when = LocalTime(2021, 3, 5, 9, 5, 7);
+    struct timespec times[2] = {when, when};
     ASSERT_EQ(utimensat(AT_FDCWD, (C + "/T.NC").c_str(), times, 0), 0);
     SearchRec sr;
     ASSERT_EQ(FindFirst("C:\\T.NC", faAnyFile, sr), deOk);

@@ -3,25 +3,11 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/whole_file.h"
 
-#include <dirent.h>
 #include <sys/mount.h>
 
 namespace {
 
-class SaveFile : public DosTempTest {
-protected:
-    std::vector<std::string> Entries(const std::string& dir) {
-        std::vector<std::string> names;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (struct dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    names.push_back(e->d_name);
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+using SaveFile = DosTempTest;
 
 TEST_F(SaveFile, ReplacesAndKeepsThePermissions) {
     WriteHost(C + "/PROG.NC", "old text");

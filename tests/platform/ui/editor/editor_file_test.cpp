@@ -3,7 +3,6 @@
 // are lost.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -56,18 +55,6 @@ protected:
                 Application->InsertWindow(new TEditWindow(Desktop->GetExtent(), file, 0)));
         });
         return w;
-    }
-
-    static std::vector<std::string> Entries(const std::string& dir) {
-        std::vector<std::string> names;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (struct dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    names.push_back(e->d_name);
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
     }
 };
 

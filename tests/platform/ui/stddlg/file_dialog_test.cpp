@@ -11,6 +11,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/stddlg/file_list.h"
 #include "tests/platform/ui/stddlg/stddlg_fixture.h"
+#include "tests/support/local_time.h"
 
 namespace {
 
@@ -74,15 +75,8 @@ TEST_F(FileDialogTest, ListsFilesThenDirectoriesThenUpWithThePathInThePane) {
 }
 
 TEST_F(FileDialogTest, FocusInTheListFillsTheNameAndThePane) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 0;
-    t.tm_mday = 5;
-    t.tm_hour = 14;
-    t.tm_min = 7;
-    t.tm_isdst = -1;
     struct utimbuf when {};
-    when.actime = when.modtime = std::mktime(&t);
+    when.actime = when.modtime = LocalTime(2024, 1, 5, 14, 7).tv_sec;
     ASSERT_EQ(utime((C + "/CNC/PROG.NC").c_str(), &when), 0);
     OpenDialog();
     ui->Key(kbTab);

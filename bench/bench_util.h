@@ -1,0 +1,28 @@
+#pragma once
+// The scratch folder the benchmarks that read real files work in: made
+// fresh under /tmp for one run and removed with all it holds at the end.
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <string>
+#include <unistd.h>
+
+// A new empty folder; empty (after saying why) when none could be made.
+inline std::string MakeScratchFolder() {
+    char tmpl[] = "/tmp/vardlink-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        return std::string();
+    }
+    return tmpl;
+}
+
+// Removes path and everything below it; what cannot be removed stays.
+inline void RemoveTree(const std::string& path) {
+    nftw(
+        path.c_str(),
+        [](const char* p, const struct stat*, int type, struct FTW*) {
+            return (type == FTW_DP ? rmdir(p) : unlink(p)) == 0 ? 0 : 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
