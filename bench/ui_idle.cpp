@@ -37,7 +37,8 @@ double Now() {
 // them without pause, as the transfer dialog does while it sends.
 class TCountingDialog : public TDialog {
 public:
-    TCountingDialog(bool continuous) : TDialog(TRect(20, 5, 60, 15), "Idle"), Continuous(continuous) {}
+    TCountingDialog(bool continuous)
+        : TDialog(TRect(20, 5, 60, 15), "Idle"), Continuous(continuous) {}
     void HandleEvent(TEvent& e) override {
         if (e.What == evNothing) {
             ++Empty;
@@ -121,8 +122,9 @@ int main(int argc, char** argv) {
     double idleSeconds = quick ? 0.5 : 5.0, busySeconds = quick ? 0.3 : 2.0;
     double cpu = 0, rate = 0;
     if (!Measure(false, idleSeconds, cpu, rate)) return 1;
-    printf("modal dialog, no input, %.1f s: CPU %.3f%% of a core (goal < 1%%), %.1f empty events/s\n",
-           idleSeconds, cpu * 100, rate);
+    printf(
+        "modal dialog, no input, %.1f s: CPU %.3f%% of a core (goal < 1%%), %.1f empty events/s\n",
+        idleSeconds, cpu * 100, rate);
     if (!Measure(true, busySeconds, cpu, rate)) return 1;
     printf("view asking for continuous empty events, %.1f s: %.0f empty events/s (goal >= 20000), "
            "CPU %.0f%%\n",

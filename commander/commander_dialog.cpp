@@ -21,11 +21,11 @@ struct CommandWord {
 };
 
 const CommandWord CommandWords[] = {
-    {"~L~eft", 'L', cmLeftOptions},     {"~R~ight", 'R', cmRightOptions},
-    {"~U~p", 'U', cmDirUp},             {"~C~opy", 'C', cmCopyEntry},
-    {"~M~ove", 'M', cmMoveEntry},       {"Re~n~ame", 'N', cmRenameEntry},
-    {"~D~elete", 'D', cmDeleteEntry},   {"M~k~Dir", 'K', cmMakeDir},
-    {"View~T~ext", 'T', cmViewText},    {"ViewHe~x~", 'X', cmViewHex},
+    {"~L~eft", 'L', cmLeftOptions},   {"~R~ight", 'R', cmRightOptions},
+    {"~U~p", 'U', cmDirUp},           {"~C~opy", 'C', cmCopyEntry},
+    {"~M~ove", 'M', cmMoveEntry},     {"Re~n~ame", 'N', cmRenameEntry},
+    {"~D~elete", 'D', cmDeleteEntry}, {"M~k~Dir", 'K', cmMakeDir},
+    {"View~T~ext", 'T', cmViewText},  {"ViewHe~x~", 'X', cmViewHex},
     {"~H~elp", 'H', cmCommanderHelp},
 };
 

@@ -2,10 +2,10 @@
 // The file commander: a modal dialog with two file panels and eleven command
 // words. A word is given by clicking it or by typing its highlighted letter,
 // without Alt, whichever panel has the focus.
-#include <cstdint>
-#include <string>
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include <cstdint>
+#include <string>
 
 // A word of the commander. It has no linked control: a left click on it, or
 // its letter typed anywhere in the commander, posts its command.

@@ -4,7 +4,9 @@
 
 TStringCollection* DriveList = nullptr;
 
-void ResetDriveList() { DriveList = nullptr; }
+void ResetDriveList() {
+    DriveList = nullptr;
+}
 
 TNetDriveCollection* BuildNetworkList() {
     auto* list = new TNetDriveCollection(10, 10, true);

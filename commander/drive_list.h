@@ -1,8 +1,8 @@
 #pragma once
 // The drives a panel can be moved to: every letter DOS accepts, with the
 // network name behind a redirected one. Built once per commander.
-#include <string>
 #include "platform/ui/collections.h"
+#include <string>
 
 // One redirection of the DOS list, kept only while the drive list is built.
 struct TNetDrive {

@@ -121,7 +121,9 @@ std::string EntryInfo(const TFileEntry& entry) {
 }
 
 // Byte order; a prefix comes before the longer string.
-static int CompareText(const std::string& a, const std::string& b) { return a.compare(b); }
+static int CompareText(const std::string& a, const std::string& b) {
+    return a.compare(b);
+}
 
 bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode) {
     switch (sortMode) {
@@ -163,14 +165,16 @@ static void ExchangeSort(TEntryCollection* entries, int first, int last, Before 
 }
 
 static void SortDirectories(TFilePanel* panel) {
-    ExchangeSort(panel->Entries, 0, panel->DirCount - 1,
-                 [](const TFileEntry& a, const TFileEntry& b) { return CompareText(a.Name, b.Name) < 0; });
+    ExchangeSort(
+        panel->Entries, 0, panel->DirCount - 1,
+        [](const TFileEntry& a, const TFileEntry& b) { return CompareText(a.Name, b.Name) < 0; });
 }
 
 static void SortFiles(TFilePanel* panel) {
     int16_t mode = panel->SortMode;
-    ExchangeSort(panel->Entries, panel->DirCount, panel->Entries->Count() - 1,
-                 [mode](const TFileEntry& a, const TFileEntry& b) { return FileGoesBefore(a, b, mode); });
+    ExchangeSort(
+        panel->Entries, panel->DirCount, panel->Entries->Count() - 1,
+        [mode](const TFileEntry& a, const TFileEntry& b) { return FileGoesBefore(a, b, mode); });
 }
 
 // False when the listing is full: a directory of more entries than a list

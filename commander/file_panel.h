@@ -3,11 +3,11 @@
 // directory, with the records of its entries beside them, the path line above
 // and the info line below. Every operation that changes a directory ends by
 // re-listing the panels it touched with ReadDirectory.
-#include <cstdint>
-#include <string>
 #include "platform/ui/collections.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/list_box.h"
+#include <cstdint>
+#include <string>
 
 // One listed directory or file.
 struct TFileEntry {

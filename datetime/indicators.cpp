@@ -30,7 +30,9 @@ TClockView::TClockView(const TRect& bounds) : TView(bounds) {
     GrowMode = gfGrowLoX | gfGrowHiX;
 }
 
-void TClockView::Draw() { DrawText(this, TimeStr); }
+void TClockView::Draw() {
+    DrawText(this, TimeStr);
+}
 
 std::string TClockView::FormatTimeStr(uint16_t hour, uint16_t min) {
     std::string s = LeadingZero(hour) + (Blink ? " " : ":") + LeadingZero(min);
@@ -54,7 +56,9 @@ TDateView::TDateView(const TRect& bounds) : TView(bounds) {
     GrowMode = gfGrowLoX | gfGrowHiX;
 }
 
-void TDateView::Draw() { DrawText(this, DateStr); }
+void TDateView::Draw() {
+    DrawText(this, DateStr);
+}
 
 std::string TDateView::FormatDateStr(uint16_t year, uint16_t month, uint16_t day) {
     return LeadingZero(day) + "-" + LeadingZero(month) + "-" + LeadingZero(year);

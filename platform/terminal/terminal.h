@@ -43,9 +43,9 @@ struct TermEvent {
     uint16_t ShiftState = 0; // kbShift, kbCtrlShift, kbAltShift
     // Mouse
     int X = 0, Y = 0;
-    uint8_t Buttons = 0;     // buttons held (down/move) or released (up)
+    uint8_t Buttons = 0; // buttons held (down/move) or released (up)
     bool DoubleClick = false;
-    uint8_t Wheel = 0;       // mwUp or mwDown
+    uint8_t Wheel = 0; // mwUp or mwDown
 
     // A key press, as both the real and the headless terminal report one.
     static TermEvent Key(uint16_t keyCode, uint8_t charCode, uint16_t shiftState) {

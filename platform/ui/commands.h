@@ -69,10 +69,16 @@ constexpr uint16_t cmFileDoubleClicked = cmFileOpen + 7;
 class TCommandSet {
 public:
     TCommandSet() = default;
-    TCommandSet(std::initializer_list<uint16_t> cmds) { for (auto c : cmds) Enable(c); }
+    TCommandSet(std::initializer_list<uint16_t> cmds) {
+        for (auto c : cmds) Enable(c);
+    }
     bool Has(uint16_t cmd) const { return cmd >= 256 || Bits[cmd]; }
-    void Enable(uint16_t cmd) { if (cmd < 256) Bits.set(cmd); }
-    void Disable(uint16_t cmd) { if (cmd < 256) Bits.reset(cmd); }
+    void Enable(uint16_t cmd) {
+        if (cmd < 256) Bits.set(cmd);
+    }
+    void Disable(uint16_t cmd) {
+        if (cmd < 256) Bits.reset(cmd);
+    }
     void Enable(const TCommandSet& s) { Bits |= s.Bits; }
     void Disable(const TCommandSet& s) { Bits &= ~s.Bits; }
     void EnableAll() { Bits.set(); }

@@ -14,7 +14,9 @@ void TBackground::Draw() {
     WriteLine(0, 0, Size.X, Size.Y, b);
 }
 
-TPalette TBackground::GetPalette() const { return VL_PALETTE(cpBackground); }
+TPalette TBackground::GetPalette() const {
+    return VL_PALETTE(cpBackground);
+}
 
 TDesktop::TDesktop(const TRect& bounds) : TGroup(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;
@@ -22,7 +24,9 @@ TDesktop::TDesktop(const TRect& bounds) : TGroup(bounds) {
     if (Background) Insert(Background);
 }
 
-TBackground* TDesktop::InitBackground(TRect r) { return new TBackground(r, DefaultBkgrnd); }
+TBackground* TDesktop::InitBackground(TRect r) {
+    return new TBackground(r, DefaultBkgrnd);
+}
 
 namespace {
 
@@ -55,7 +59,8 @@ void TDesktop::HandleEvent(TEvent& event) {
     case cmPrev:
         if (wins.size() >= 2 && Valid(cmReleasedFocus)) wins.front()->Select();
         break;
-    default: return;
+    default:
+        return;
     }
     ClearEvent(event);
 }

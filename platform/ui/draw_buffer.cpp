@@ -14,7 +14,8 @@ int TDrawBuffer::MoveChar(int indent, uint8_t ch, uint8_t attr, int count) {
 
 int TDrawBuffer::MoveStr(int indent, std::string_view str, uint8_t attr) {
     int n = 0;
-    for (std::size_t k = 0; k < str.size() && indent + static_cast<int>(k) < MaxViewWidth; ++k, ++n) {
+    for (std::size_t k = 0; k < str.size() && indent + static_cast<int>(k) < MaxViewWidth;
+         ++k, ++n) {
         int i = indent + static_cast<int>(k);
         if (i < 0) continue;
         Data[i].Char = static_cast<uint8_t>(str[k]);

@@ -24,7 +24,9 @@ int TGroup::IndexOf(const TView* p) const {
     return -1;
 }
 
-void TGroup::Insert(TView* p) { InsertBefore(p, nullptr); }
+void TGroup::Insert(TView* p) {
+    InsertBefore(p, nullptr);
+}
 
 void TGroup::InsertBefore(TView* p, TView* target) {
     if (!p || p->Owner) return;
@@ -135,7 +137,9 @@ void TGroup::Draw() {
         if (v->State & sfVisible) v->Draw();
 }
 
-void TGroup::Redraw() { DrawView(); }
+void TGroup::Redraw() {
+    DrawView();
+}
 
 namespace {
 
@@ -187,7 +191,8 @@ void TGroup::ForEachBroadcast(TEvent& event) {
 void TGroup::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (aState & (sfActive | sfDragging)) {
-        for (TView* v : std::vector<TView*>(Subviews)) v->SetState(aState & (sfActive | sfDragging), enable);
+        for (TView* v : std::vector<TView*>(Subviews))
+            v->SetState(aState & (sfActive | sfDragging), enable);
     }
     if ((aState & sfFocused) && Current) Current->SetState(sfFocused, enable);
 }
@@ -289,11 +294,13 @@ std::size_t TGroup::DataSize() {
 }
 
 void TGroup::GetData(void* rec) {
-    ForEachDataField([rec](TView* v, std::size_t off) { v->GetData(static_cast<char*>(rec) + off); });
+    ForEachDataField(
+        [rec](TView* v, std::size_t off) { v->GetData(static_cast<char*>(rec) + off); });
 }
 
 void TGroup::SetData(void* rec) {
-    ForEachDataField([rec](TView* v, std::size_t off) { v->SetData(static_cast<char*>(rec) + off); });
+    ForEachDataField(
+        [rec](TView* v, std::size_t off) { v->SetData(static_cast<char*>(rec) + off); });
 }
 
 void TGroup::Awaken() {

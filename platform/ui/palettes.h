@@ -18,11 +18,11 @@ using TPalette = std::string_view;
 
 // Application colours in the classic scheme.
 inline constexpr char cpAppColor[] =
-    "\x17"                                     // 1 desktop
-    "\x70\x78\x74\x20\x28\x24"                 // 2-7 menus
-    "\x17\x1F\x1A\x31\x31\x1E\x71\x00"         // 8-15 blue window
-    "\x37\x3F\x3A\x13\x13\x3E\x21\x00"         // 16-23 cyan window
-    "\x70\x7F\x7A\x13\x13\x70\x7F\x00"         // 24-31 gray window
+    "\x17"                             // 1 desktop
+    "\x70\x78\x74\x20\x28\x24"         // 2-7 menus
+    "\x17\x1F\x1A\x31\x31\x1E\x71\x00" // 8-15 blue window
+    "\x37\x3F\x3A\x13\x13\x3E\x21\x00" // 16-23 cyan window
+    "\x70\x7F\x7A\x13\x13\x70\x7F\x00" // 24-31 gray window
     // 32-63 gray dialog
     "\x70\x7F\x7A\x13\x13\x70\x70\x7F\x7E\x20\x2B\x2F\x78\x2E\x70\x30"
     "\x3F\x3E\x1F\x2F\x1A\x20\x72\x31\x31\x30\x2F\x3E\x31\x13\x38\x00";
@@ -47,28 +47,30 @@ inline constexpr char cpDialog[] =
     "\x30\x31\x32\x33\x34\x35\x36\x37\x38\x39\x3A\x3B\x3C\x3D\x3E\x3F";
 
 // Palettes of the views, as indexes into their owner's palette.
-inline constexpr char cpBackground[] = "\x01";                  // desktop
+inline constexpr char cpBackground[] = "\x01";                   // desktop
 inline constexpr char cpMenuView[] = "\x02\x03\x04\x05\x06\x07"; // app 2-7
 inline constexpr char cpStatusLine[] = "\x02\x03\x04\x05\x06\x07";
-inline constexpr char cpFrame[] = "\x01\x01\x02\x02\x03";       // passive frame, passive title,
-                                                               // active frame, active title, icons
-inline constexpr char cpScrollBar[] = "\x04\x05\x05";           // page, arrows, thumb
-inline constexpr char cpScroller[] = "\x06\x07";                // normal, selected
+inline constexpr char cpFrame[] = "\x01\x01\x02\x02\x03"; // passive frame, passive title,
+                                                          // active frame, active title, icons
+inline constexpr char cpScrollBar[] = "\x04\x05\x05";     // page, arrows, thumb
+inline constexpr char cpScroller[] = "\x06\x07";          // normal, selected
 inline constexpr char cpStaticText[] = "\x06";
-inline constexpr char cpLabel[] = "\x07\x08\x09\x09";           // normal, selected, shortcut x2
+inline constexpr char cpLabel[] = "\x07\x08\x09\x09"; // normal, selected, shortcut x2
 inline constexpr char cpButton[] = "\x0A\x0B\x0C\x0D\x0E\x0E\x0E\x0F";
-    // normal, default, selected, disabled, shortcut (normal, default,
-    // selected), shadow
-inline constexpr char cpCluster[] = "\x10\x11\x12\x12\x1F";     // normal, selected,
+// normal, default, selected, disabled, shortcut (normal, default,
+// selected), shadow
+inline constexpr char cpCluster[] = "\x10\x11\x12\x12\x1F";    // normal, selected,
                                                                // shortcut x2, disabled
-inline constexpr char cpInputLine[] = "\x13\x13\x14\x15";       // passive, active,
+inline constexpr char cpInputLine[] = "\x13\x13\x14\x15";      // passive, active,
                                                                // selected text, arrows
-inline constexpr char cpHistory[] = "\x16\x17";                 // arrow, sides
-inline constexpr char cpListViewer[] = "\x1A\x1A\x1B\x1C\x1D";  // active, inactive,
+inline constexpr char cpHistory[] = "\x16\x17";                // arrow, sides
+inline constexpr char cpListViewer[] = "\x1A\x1A\x1B\x1C\x1D"; // active, inactive,
                                                                // focused, selected, divider
 inline constexpr char cpInfoPane[] = "\x1E";
 
-inline constexpr TPalette MakePalette(const char* p, std::size_t n) { return TPalette(p, n - 1); }
+inline constexpr TPalette MakePalette(const char* p, std::size_t n) {
+    return TPalette(p, n - 1);
+}
 #define VL_PALETTE(p) MakePalette(p, sizeof(p))
 
 // The attribute drawn for a colour index that no palette maps: bright

@@ -32,8 +32,12 @@ uint64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-TView* AsView(TStatusLine* s) { return s; }
-TView* AsView(TMenuView* m) { return m; }
+TView* AsView(TStatusLine* s) {
+    return s;
+}
+TView* AsView(TMenuView* m) {
+    return m;
+}
 
 struct MouseTrack {
     uint8_t Held = 0;
@@ -91,7 +95,9 @@ TDesktop* TProgram::InitDesktop(TRect r) {
     return new TDesktop(r);
 }
 
-TPalette TProgram::GetPalette() const { return VL_PALETTE(cpAppColor); }
+TPalette TProgram::GetPalette() const {
+    return VL_PALETTE(cpAppColor);
+}
 
 void TProgram::DestroyLater(TView* p) {
     if (!p) return;
@@ -101,7 +107,8 @@ void TProgram::DestroyLater(TView* p) {
 
 void TProgram::RequestIdleEvents(int intervalMicros) {
     if (intervalMicros < 0) return;
-    if (IdleRequestMicros < 0 || intervalMicros < IdleRequestMicros) IdleRequestMicros = intervalMicros;
+    if (IdleRequestMicros < 0 || intervalMicros < IdleRequestMicros)
+        IdleRequestMicros = intervalMicros;
 }
 
 void TProgram::WriteScreen(int x, int y, const TCell* cells, int count) {
@@ -181,7 +188,9 @@ void TProgram::SetScreenSize(int w, int h) {
     Redraw();
 }
 
-void TProgram::Suspend() { Term.Suspend(); }
+void TProgram::Suspend() {
+    Term.Suspend();
+}
 
 void TProgram::Resume() {
     Term.Resume();
@@ -219,8 +228,8 @@ void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
     case TermEventKind::MouseUp:
     case TermEventKind::MouseMove:
     case TermEventKind::MouseWheel:
-        event.What = te.Kind == TermEventKind::MouseDown ? evMouseDown
-                     : te.Kind == TermEventKind::MouseUp ? evMouseUp
+        event.What = te.Kind == TermEventKind::MouseDown   ? evMouseDown
+                     : te.Kind == TermEventKind::MouseUp   ? evMouseUp
                      : te.Kind == TermEventKind::MouseMove ? evMouseMove
                                                            : evMouseWheel;
         event.Mouse.Where = {te.X, te.Y};
@@ -242,7 +251,8 @@ void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
         SetScreenSize(Term.Width(), Term.Height());
         event.What = evNothing;
         break;
-    case TermEventKind::None: break;
+    case TermEventKind::None:
+        break;
     }
 }
 
@@ -285,13 +295,15 @@ void TProgram::GetEvent(TEvent& event) {
         }
     }
     if (TView* sl = AsView(StatusLine)) {
-        if ((event.What & evKeyDown) ||
-            ((event.What & evMouseDown) && (sl->State & sfVisible) && sl->MouseInView(event.Mouse.Where)))
+        if ((event.What & evKeyDown) || ((event.What & evMouseDown) && (sl->State & sfVisible) &&
+                                         sl->MouseInView(event.Mouse.Where)))
             sl->HandleEvent(event);
     }
 }
 
-void TProgram::PutEvent(TEvent& event) { Pending.push_back(event); }
+void TProgram::PutEvent(TEvent& event) {
+    Pending.push_back(event);
+}
 
 void TProgram::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown) {
@@ -321,9 +333,13 @@ void TProgram::Idle() {
     }
 }
 
-void TProgram::Run() { Execute(); }
+void TProgram::Run() {
+    Execute();
+}
 
-void TProgram::AbortAll() { AbortRequested = true; }
+void TProgram::AbortAll() {
+    AbortRequested = true;
+}
 
 TView* TProgram::ValidView(TView* p) {
     if (!p) return nullptr;
@@ -369,18 +385,27 @@ void TApplication::HandleEvent(TEvent& event) {
     TProgram::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Message.Command) {
-    case cmTile: Tile(); break;
-    case cmCascade: Cascade(); break;
-    case cmDosShell: DosShell(); break;
+    case cmTile:
+        Tile();
+        break;
+    case cmCascade:
+        Cascade();
+        break;
+    case cmDosShell:
+        DosShell();
+        break;
     case cmCloseAll:
         if (Desktop) CloseAllWindows(Desktop);
         break;
-    default: return;
+    default:
+        return;
     }
     ClearEvent(event);
 }
 
-void TApplication::GetTileRect(TRect& r) { r = Desktop ? Desktop->GetExtent() : GetExtent(); }
+void TApplication::GetTileRect(TRect& r) {
+    r = Desktop ? Desktop->GetExtent() : GetExtent();
+}
 
 void TApplication::Tile() {
     TRect r;

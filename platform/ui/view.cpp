@@ -17,7 +17,9 @@ TCommandSet TView::CurCommandSet = [] {
 bool TView::CommandSetChanged = false;
 TView* TView::TheTopView = nullptr;
 
-TView::TView(const TRect& bounds) { SetBounds(bounds); }
+TView::TView(const TRect& bounds) {
+    SetBounds(bounds);
+}
 
 TView::~TView() {
     if (Owner) Owner->Remove(this);
@@ -46,7 +48,9 @@ bool TView::Exposed() const {
     return false;
 }
 
-TPalette TView::GetPalette() const { return {}; }
+TPalette TView::GetPalette() const {
+    return {};
+}
 
 uint8_t TView::MapColor(uint8_t index) const {
     if (index == 0) return ErrorAttr;
@@ -171,8 +175,12 @@ void TView::WriteStr(int x, int y, std::string_view str, uint8_t color) {
 
 // ---- geometry ----
 
-TRect TView::GetBounds() const { return TRect(Origin, Origin + Size); }
-TRect TView::GetExtent() const { return TRect(0, 0, Size.X, Size.Y); }
+TRect TView::GetBounds() const {
+    return TRect(Origin, Origin + Size);
+}
+TRect TView::GetExtent() const {
+    return TRect(0, 0, Size.X, Size.Y);
+}
 
 TRect TView::GetClipRect() const {
     TRect clip = GetBounds();
@@ -250,7 +258,9 @@ TPoint TView::MakeLocal(TPoint p) const {
     return p;
 }
 
-bool TView::MouseInView(TPoint mouse) const { return GetExtent().Contains(MakeLocal(mouse)); }
+bool TView::MouseInView(TPoint mouse) const {
+    return GetExtent().Contains(MakeLocal(mouse));
+}
 
 bool TView::ContainsMouse(const TEvent& event) const {
     return (State & sfVisible) && MouseInView(event.Mouse.Where);
@@ -310,17 +320,40 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect& limits, TPoint minSize,
                     p += TPoint(dx, dy);
             };
             switch (event.KeyDown.KeyCode) {
-            case kbLeft: step(-1, 0); break;
-            case kbRight: step(1, 0); break;
-            case kbUp: step(0, -1); break;
-            case kbDown: step(0, 1); break;
-            case kbCtrlLeft: step(-8, 0); break;
-            case kbCtrlRight: step(8, 0); break;
-            case kbHome: p.X = limits.A.X; break;
-            case kbEnd: p.X = limits.B.X - s.X; break;
-            case kbPgUp: p.Y = limits.A.Y; break;
-            case kbPgDn: p.Y = limits.B.Y - s.Y; break;
-            case kbEnter: SetState(sfDragging, false); ClearEvent(event); return;
+            case kbLeft:
+                step(-1, 0);
+                break;
+            case kbRight:
+                step(1, 0);
+                break;
+            case kbUp:
+                step(0, -1);
+                break;
+            case kbDown:
+                step(0, 1);
+                break;
+            case kbCtrlLeft:
+                step(-8, 0);
+                break;
+            case kbCtrlRight:
+                step(8, 0);
+                break;
+            case kbHome:
+                p.X = limits.A.X;
+                break;
+            case kbEnd:
+                p.X = limits.B.X - s.X;
+                break;
+            case kbPgUp:
+                p.Y = limits.A.Y;
+                break;
+            case kbPgDn:
+                p.Y = limits.B.Y - s.Y;
+                break;
+            case kbEnter:
+                SetState(sfDragging, false);
+                ClearEvent(event);
+                return;
             case kbEsc: {
                 TRect r = saved;
                 Locate(r);
@@ -328,7 +361,8 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect& limits, TPoint minSize,
                 ClearEvent(event);
                 return;
             }
-            default: continue;
+            default:
+                continue;
             }
             MoveGrow(this, p, s, limits, minSize, maxSize, mode);
         }
@@ -389,7 +423,9 @@ bool TView::Focus() {
     return true;
 }
 
-void TView::MakeFirst() { PutInFrontOf(nullptr); }
+void TView::MakeFirst() {
+    PutInFrontOf(nullptr);
+}
 
 void TView::PutInFrontOf(TView* target) {
     if (!Owner || target == this) return;
@@ -410,11 +446,21 @@ void TView::PutInFrontOf(TView* target) {
     o->DrawView();
 }
 
-void TView::SetCursor(int x, int y) { Cursor = {x, y}; }
-void TView::ShowCursor() { SetState(sfCursorVis, true); }
-void TView::HideCursor() { SetState(sfCursorVis, false); }
-void TView::NormalCursor() { SetState(sfCursorIns, false); }
-void TView::BlockCursor() { SetState(sfCursorIns, true); }
+void TView::SetCursor(int x, int y) {
+    Cursor = {x, y};
+}
+void TView::ShowCursor() {
+    SetState(sfCursorVis, true);
+}
+void TView::HideCursor() {
+    SetState(sfCursorVis, false);
+}
+void TView::NormalCursor() {
+    SetState(sfCursorIns, false);
+}
+void TView::BlockCursor() {
+    SetState(sfCursorIns, true);
+}
 void TView::DrawCursor() {}
 
 // ---- events ----
@@ -470,15 +516,21 @@ void TView::KeyEvent(TEvent& event) {
 
 // ---- modal ----
 
-uint16_t TView::Execute() { return cmCancel; }
+uint16_t TView::Execute() {
+    return cmCancel;
+}
 
 void TView::EndModal(uint16_t command) {
     if (Owner) Owner->EndModal(command);
 }
 
-bool TView::Valid(uint16_t) { return true; }
+bool TView::Valid(uint16_t) {
+    return true;
+}
 
-std::size_t TView::DataSize() { return 0; }
+std::size_t TView::DataSize() {
+    return 0;
+}
 void TView::GetData(void*) {}
 void TView::SetData(void*) {}
 
@@ -508,7 +560,9 @@ TView* TView::TopView() {
 
 // ---- commands ----
 
-bool TView::CommandEnabled(uint16_t command) { return CurCommandSet.Has(command); }
+bool TView::CommandEnabled(uint16_t command) {
+    return CurCommandSet.Has(command);
+}
 
 void TView::EnableCommands(const TCommandSet& commands) {
     TCommandSet before = CurCommandSet;
@@ -522,9 +576,15 @@ void TView::DisableCommands(const TCommandSet& commands) {
     if (!(before == CurCommandSet)) CommandSetChanged = true;
 }
 
-void TView::EnableCommand(uint16_t command) { EnableCommands(TCommandSet{command}); }
-void TView::DisableCommand(uint16_t command) { DisableCommands(TCommandSet{command}); }
-void TView::GetCommands(TCommandSet& commands) { commands = CurCommandSet; }
+void TView::EnableCommand(uint16_t command) {
+    EnableCommands(TCommandSet{command});
+}
+void TView::DisableCommand(uint16_t command) {
+    DisableCommands(TCommandSet{command});
+}
+void TView::GetCommands(TCommandSet& commands) {
+    commands = CurCommandSet;
+}
 
 void TView::SetCommands(const TCommandSet& commands) {
     if (!(commands == CurCommandSet)) CommandSetChanged = true;

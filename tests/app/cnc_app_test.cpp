@@ -12,8 +12,8 @@
 #include "datetime/indicators.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/drives.h"
-#include "platform/ui/desktop.h"
 #include "platform/dos/memory.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/ui_harness.h"
@@ -114,7 +114,9 @@ TEST_F(CncAppTest, ToolsMenuItemsReachTheCommandTable) {
 TEST_F(CncAppTest, LowMemoryRefusesADialogWithTheMessage) {
     SetMemoryService({nullptr, [] { return true; }});
     uint16_t r = 0;
-    ui.Exec([&] { r = Application->ExecuteDialog(new TDialog(TRect(0, 0, 30, 8), "Unwanted"), nullptr); });
+    ui.Exec([&] {
+        r = Application->ExecuteDialog(new TDialog(TRect(0, 0, 30, 8), "Unwanted"), nullptr);
+    });
     EXPECT_TRUE(ui.Contains("Not enough memory for this")) << ui.Text();
     EXPECT_FALSE(ui.Contains("Unwanted"));
     ResetMemoryService();
@@ -195,8 +197,10 @@ TEST_F(CncAppEditorTest, ChosenFileOpensInAnEditorCoveringTheDesktop) {
     EXPECT_FALSE(ui.Contains("Open file"));
     EXPECT_NE(ui.Row(1).find("C:\\PART.NC"), std::string::npos) << ui.Row(1);
     EXPECT_EQ(ui.Term().RowText(1, 0, 1), "\xE2\x95\x94") << "frame at the desktop's top left";
-    EXPECT_EQ(ui.Term().RowText(23, 0, 1), "\xE2\x95\x9A") << "its bottom row just above the status line";
-    EXPECT_EQ(ui.Term().RowText(23, 79, 1), "\xE2\x94\x98") << "the resize corner in the last column";
+    EXPECT_EQ(ui.Term().RowText(23, 0, 1), "\xE2\x95\x9A")
+        << "its bottom row just above the status line";
+    EXPECT_EQ(ui.Term().RowText(23, 79, 1), "\xE2\x94\x98")
+        << "the resize corner in the last column";
     EXPECT_EQ(ui.Term().RowText(2, 1, 7), "G01 X10");
     // With an editor in front, Save and the Search items come alive.
     EXPECT_TRUE(TView::CommandEnabled(cmSave));

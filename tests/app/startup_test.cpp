@@ -141,8 +141,8 @@ TEST_F(StartupTest, SaveSettingsFailureIsReportedAndTheLiveSettingsStay) {
 
 // The real binary, as the operator starts it on a machine without a port.
 TEST(StartupBinary, NoPortPrintsTheLineAloneAndExitsZero) {
-    std::string cmd = std::string("VARDLINK_PORT=/dev/vardlink-no-such-port ") + VARDLINK_BINARY_DIR +
-                      "/vardlink </dev/null 2>&1";
+    std::string cmd = std::string("VARDLINK_PORT=/dev/vardlink-no-such-port ") +
+                      VARDLINK_BINARY_DIR + "/vardlink </dev/null 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -17,11 +17,11 @@ TEST(CommandWordTest, WordsAndLettersGiveTheirCommands) {
         char Lower, Upper;
         uint16_t Command;
     } cases[] = {
-        {"~L~eft", 'l', 'L', cmLeftOptions},     {"~R~ight", 'r', 'R', cmRightOptions},
-        {"~U~p", 'u', 'U', cmDirUp},             {"~C~opy", 'c', 'C', cmCopyEntry},
-        {"~M~ove", 'm', 'M', cmMoveEntry},       {"Re~n~ame", 'n', 'N', cmRenameEntry},
-        {"~D~elete", 'd', 'D', cmDeleteEntry},   {"M~k~Dir", 'k', 'K', cmMakeDir},
-        {"View~T~ext", 't', 'T', cmViewText},    {"ViewHe~x~", 'x', 'X', cmViewHex},
+        {"~L~eft", 'l', 'L', cmLeftOptions},   {"~R~ight", 'r', 'R', cmRightOptions},
+        {"~U~p", 'u', 'U', cmDirUp},           {"~C~opy", 'c', 'C', cmCopyEntry},
+        {"~M~ove", 'm', 'M', cmMoveEntry},     {"Re~n~ame", 'n', 'N', cmRenameEntry},
+        {"~D~elete", 'd', 'D', cmDeleteEntry}, {"M~k~Dir", 'k', 'K', cmMakeDir},
+        {"View~T~ext", 't', 'T', cmViewText},  {"ViewHe~x~", 'x', 'X', cmViewHex},
         {"~H~elp", 'h', 'H', cmCommanderHelp},
     };
     for (const auto& c : cases) {
@@ -29,7 +29,8 @@ TEST(CommandWordTest, WordsAndLettersGiveTheirCommands) {
         EXPECT_EQ(CommandOfKey(static_cast<uint8_t>(c.Lower)), c.Command) << c.Lower;
         EXPECT_EQ(CommandOfKey(static_cast<uint8_t>(c.Upper)), c.Command) << c.Upper;
     }
-    for (char c : {'a', 'Z', ' ', '1', '\0', '\r'}) EXPECT_EQ(CommandOfKey(static_cast<uint8_t>(c)), 0) << int(c);
+    for (char c : {'a', 'Z', ' ', '1', '\0', '\r'})
+        EXPECT_EQ(CommandOfKey(static_cast<uint8_t>(c)), 0) << int(c);
     EXPECT_EQ(CommandOfWord("Delete"), 0) << "the texts are compared with their tildes";
 }
 
@@ -48,7 +49,8 @@ TEST_F(CommanderDialogTest, ShowsTheElevenWordsAndTheTwoPanels) {
     TPoint origin = At(0, 0);
     TPoint expected;
     ui->Call([&] {
-        expected = Desktop->MakeGlobal(TPoint((Desktop->Size.X - 80) / 2, (Desktop->Size.Y - 23) / 2));
+        expected =
+            Desktop->MakeGlobal(TPoint((Desktop->Size.X - 80) / 2, (Desktop->Size.Y - 23) / 2));
     });
     EXPECT_EQ(origin.X, expected.X);
     EXPECT_EQ(origin.Y, expected.Y);

@@ -13,8 +13,8 @@
 #include "commander/file_panel.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/desktop.h"
-#include "tests/support/local_time.h"
 #include "tests/platform/ui/stddlg/stddlg_fixture.h"
+#include "tests/support/local_time.h"
 
 class CommanderUiTest : public StdDialogTest {
 protected:

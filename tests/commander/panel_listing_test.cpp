@@ -55,7 +55,8 @@ TEST(FilePanelTextTest, DisplayAndInfoLines) {
          "empty.nc     01/01/96 09:30       0k"},
         {Entry("ABCDEFGH", "IJK", 0x20, 1025, t96), "abcdefgh ijk 01/01/96 09:30       2k",
          "abcdefgh.ijk 01/01/96 09:30       2k"},
-        {Entry("D", "X", 0x10, 0, t96), "D        X   01/01/96 09:30 ", "D.X          01/01/96 09:30      DIR"},
+        {Entry("D", "X", 0x10, 0, t96), "D        X   01/01/96 09:30 ",
+         "D.X          01/01/96 09:30      DIR"},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(EntryLine(c.E), c.Line) << c.E.Name;
@@ -79,11 +80,11 @@ TEST(FilePanelTextTest, FileOrderOfEachSortMode) {
         bool Before;
     };
     const Case cases[] = {
-        {SortByName, &a, &ab, true},  {SortByName, &ab, &b, true},  {SortByName, &b, &a, false},
-        {SortByExt, &b, &a, true},    {SortByExt, &ab, &b, true},   {SortByExt, &a, &b, false},
-        {SortBySize, &ab, &a, true},  {SortBySize, &a, &b, true},   {SortBySize, &b, &a, false},
-        {SortByTime, &b, &a, true},   {SortByTime, &a, &ab, true},  {SortByTime, &a, &b, false},
-        {7, &a, &b, false},           {7, &b, &a, false},
+        {SortByName, &a, &ab, true}, {SortByName, &ab, &b, true}, {SortByName, &b, &a, false},
+        {SortByExt, &b, &a, true},   {SortByExt, &ab, &b, true},  {SortByExt, &a, &b, false},
+        {SortBySize, &ab, &a, true}, {SortBySize, &a, &b, true},  {SortBySize, &b, &a, false},
+        {SortByTime, &b, &a, true},  {SortByTime, &a, &ab, true}, {SortByTime, &a, &b, false},
+        {7, &a, &b, false},          {7, &b, &a, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileGoesBefore(*c.X, *c.Y, c.Mode), c.Before)
@@ -145,8 +146,9 @@ TEST_F(FilePanelTest, DirectoriesComeFirstByNameAndFilesFollowInTheirOrder) {
         for (const std::string& l : LeftLines()) out.push_back(l.substr(0, 13));
         return out;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA        ", "MID          ", "ZED          ",
-                                                 "a        nc  ", "b        txt ", "c        bak "}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"ALPHA        ", "MID          ", "ZED          ",
+                                        "a        nc  ", "b        txt ", "c        bak "}));
     struct Case {
         int16_t Mode;
         std::vector<std::string> Files;

@@ -92,9 +92,9 @@ TEST_F(PanelOptionsTest, TheDialogsStandAtTheirPlacesAndListTheDrives) {
 TEST_F(PanelOptionsTest, CancelChangesNothing) {
     MakeDir("../d/DDIR");
     ui->Type("l");
-    ui->Key(kbDown);  // D: in the drive list
-    ui->Key(kbTab);   // to the sort order
-    ui->Key(kbDown);  // Ext
+    ui->Key(kbDown); // D: in the drive list
+    ui->Key(kbTab);  // to the sort order
+    ui->Key(kbDown); // Ext
     ui->Key(kbEsc);
     EXPECT_EQ(LeftPath(), "C:\\SUB\\");
     EXPECT_EQ(Names(), (std::vector<std::string>{"DIR1        ", "DIR2        ", "a        zz ",

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 #include "commander/hex_viewer.h"
 #include "platform/terminal/keys.h"
@@ -32,7 +32,8 @@ TEST(HexDumpLineTest, OffsetPairsAndCharacters) {
     const Case cases[] = {
         {0, std::string("Hello\r\n", 7) + std::string(9, '\0'),
          "00000000  48 65 6C 6C 6F 0D 0A" + Pairs(std::string(9, '\0'))},
-        {0x10, std::string(1, 'A') + std::string(15, '\0'), "00000010  41" + Pairs(std::string(15, '\0'))},
+        {0x10, std::string(1, 'A') + std::string(15, '\0'),
+         "00000010  41" + Pairs(std::string(15, '\0'))},
         {0x10000, std::string(16, '\xFF'), "00010000 " + Pairs(std::string(16, '\xFF'))},
         {0x7FFFFFF0, "0123456789ABCDEF", "7FFFFFF0 " + Pairs("0123456789ABCDEF")},
     };
@@ -146,7 +147,8 @@ TEST_F(ViewerTest, LowMemoryStopsTheDumpAndShowsWhatWasBuilt) {
     ui->Key(kbEnter);
     EXPECT_EQ(DumpRow(0).substr(0, 8), "00000000") << DumpScreen(ui->Term());
     EXPECT_EQ(DumpRow(1).substr(0, 8), "00000010");
-    EXPECT_EQ(DumpRow(2).substr(0, 8), "        ") << "the line built when memory ran low is dropped";
+    EXPECT_EQ(DumpRow(2).substr(0, 8), "        ")
+        << "the line built when memory ran low is dropped";
     ui->Key(kbEsc);
 }
 

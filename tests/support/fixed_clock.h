@@ -15,7 +15,9 @@ public:
 
     struct timespec T {};
 
-    struct timespec Now() override { return T; }
+    struct timespec Now() override {
+        return T;
+    }
     int SetNow(const struct timespec& t) override {
         T = t;
         return deOk;

@@ -150,7 +150,9 @@ void UiHarness::Command(uint16_t command, void* info) {
     });
 }
 
-void UiHarness::IdlePasses(int n) { Wake(n); }
+void UiHarness::IdlePasses(int n) {
+    Wake(n);
+}
 
 bool UiHarness::Finished() {
     std::lock_guard<std::mutex> lock(m_);

@@ -54,7 +54,7 @@ public:
     void DoubleClick(int x, int y);
     void Drag(int x0, int y0, int x1, int y1); // press, move, release
     void Wheel(int x, int y, uint8_t direction);
-    void Command(uint16_t command, void* info = nullptr); // put as an event
+    void Command(uint16_t command, void* info = nullptr);    // put as an event
     void Input(std::function<void(HeadlessTerminal&)> push); // anything else
     // Lets the loop make n more empty passes, then waits.
     void IdlePasses(int n);

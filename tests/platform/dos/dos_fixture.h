@@ -14,9 +14,9 @@
 #include <ftw.h>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 class DosTempTest : public ::testing::Test {
 protected:

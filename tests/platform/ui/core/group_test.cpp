@@ -16,7 +16,8 @@ namespace {
 // keys it sees, in order, with the phase.
 class TProbe : public TView {
 public:
-    TProbe(const TRect& r, char name, std::vector<std::string>* log, uint16_t options = ofSelectable)
+    TProbe(const TRect& r, char name, std::vector<std::string>* log,
+           uint16_t options = ofSelectable)
         : TView(r), Name(name), Log(log) {
         Options |= options;
     }
@@ -52,10 +53,19 @@ public:
         if (ev.What == evNothing) ++Empty;
         TGroup::HandleEvent(ev);
         if (ev.What == evKeyDown) {
-            if (ev.KeyDown.KeyCode == kbEsc) { EndModal(cmCancel); ClearEvent(ev); }
-            else if (ev.KeyDown.KeyCode == kbEnter) { EndModal(cmOK); ClearEvent(ev); }
-            else if (ev.KeyDown.KeyCode == kbTab) { SelectNext(false); ClearEvent(ev); }
-            else if (ev.KeyDown.KeyCode == kbShiftTab) { SelectNext(true); ClearEvent(ev); }
+            if (ev.KeyDown.KeyCode == kbEsc) {
+                EndModal(cmCancel);
+                ClearEvent(ev);
+            } else if (ev.KeyDown.KeyCode == kbEnter) {
+                EndModal(cmOK);
+                ClearEvent(ev);
+            } else if (ev.KeyDown.KeyCode == kbTab) {
+                SelectNext(false);
+                ClearEvent(ev);
+            } else if (ev.KeyDown.KeyCode == kbShiftTab) {
+                SelectNext(true);
+                ClearEvent(ev);
+            }
         }
         if (ev.What == evNothing && Continuous) Application->RequestIdleEvents(0);
     }
@@ -74,7 +84,8 @@ struct FocusFixture : ::testing::Test {
         ui.Exec([this, probes, selectFirst] {
             box = new TModalBox(TRect(0, 0, 20, 3));
             for (int i = 0; i < probes; ++i)
-                box->Insert(new TProbe(TRect(i * 2, 0, i * 2 + 1, 1), static_cast<char>('a' + i), &log));
+                box->Insert(
+                    new TProbe(TRect(i * 2, 0, i * 2 + 1, 1), static_cast<char>('a' + i), &log));
             if (selectFirst) box->SelectNext(false);
             result = Desktop->ExecView(box);
             delete box;
@@ -206,7 +217,8 @@ TEST(Drawing, SmallScreenClipsWithoutHarm) {
     UiHarness ui(10, 3);
     ui.Start();
     ui.Call([] { Desktop->Insert(new TProbe(TRect(5, 0, 30, 10), 'x', nullptr, 0)); });
-    EXPECT_EQ(ui.Term().RowText(1, 0, 10), "\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91xxxxx");
+    EXPECT_EQ(ui.Term().RowText(1, 0, 10),
+              "\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91xxxxx");
 }
 
 } // namespace
