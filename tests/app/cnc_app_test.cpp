@@ -2,6 +2,8 @@
 // dimmed commands, the hidden keys and the memory refusal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -206,6 +208,25 @@ TEST_F(CncAppEditorTest, ChosenFileOpensInAnEditorCoveringTheDesktop) {
     EXPECT_TRUE(TView::CommandEnabled(cmSave));
     EXPECT_TRUE(TView::CommandEnabled(cmFind));
     EXPECT_EQ(Attr(1, 24), Attr(10, 24)) << "F2 Save no longer dimmed";
+}
+
+TEST_F(CncAppEditorTest, NamesLongerThan79CharactersOpenTheFileTheyName) {
+    // C:\PROGRAMS\FIXTURE1\... down to a name of well over 79 characters.
+    std::string host = Dir, dos = "C:";
+    for (const char* part : {"PROGRAMS", "FIXTURE1", "OPERAT10", "SPINDLE2", "ROUGHING", "PASSES03",
+                             "LEFTSIDE", "FINISHED"}) {
+        host += std::string("/") + part;
+        dos += std::string("\\") + part;
+        ASSERT_EQ(mkdir(host.c_str(), 0755), 0);
+    }
+    dos += "\\PART0001.NC";
+    ASSERT_GT(dos.size(), 79u);
+    FILE* f = fopen((host + "/PART0001.NC").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("N10 G00 Z5\r\n", f);
+    fclose(f);
+    ui.Call([&] { EXPECT_NE(app->OpenEditorWindow(dos, true), nullptr); });
+    EXPECT_EQ(ui.Term().RowText(2, 1, 10), "N10 G00 Z5");
 }
 
 TEST_F(CncAppEditorTest, NewOpensAnUntitledEditor) {
