@@ -1,5 +1,7 @@
 #include "platform/terminal/ncurses_terminal.h"
 
+#include "platform/terminal/console_modifiers.h"
+
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -169,6 +171,7 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
         }
         return false;
     }
+    if (ConsoleShiftState(inFd) >= 0) consoleFd_ = inFd;
     const std::string cup = Cap("cup");
     const bool hardcopy = tigetflag("hc") > 0;
     std::string reset = std::string(kMouseOff);
@@ -488,7 +491,10 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
             return true;
         }
         decoder_.Tick(NowMs());
-        if (decoder_.Next(ev)) return true;
+        if (decoder_.Next(ev)) {
+            if (consoleFd_ >= 0) ApplyConsoleModifiers(ev, ConsoleShiftState(consoleFd_));
+            return true;
+        }
         const uint64_t now = NowMs();
         const uint64_t elapsed = now - start;
         if (timeoutMs >= 0 && polled && elapsed >= static_cast<uint64_t>(timeoutMs)) return false;

@@ -83,6 +83,8 @@ private:
 
     InputDecoder decoder_;
     bool hungUp_ = false;
+    // The Linux console's descriptor for its shift state; -1 elsewhere.
+    int consoleFd_ = -1;
     bool suspended_ = false;
     bool restored_ = false;
     bool resizeQueued_ = false;
