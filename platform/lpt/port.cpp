@@ -2,7 +2,7 @@
 
 #include "platform/lpt/delay.h"
 #include "platform/lpt/io_port.h"
-#include "platform/lpt/port_spec.h"
+#include "platform/lpt/port_choice.h"
 #include "platform/lpt/ppdev_port.h"
 
 #include <cstdlib>
@@ -53,22 +53,22 @@ bool LptOpen(const char* text) {
     LptClose();
     absent_reason.clear();
 
-    PortSpec spec;
+    PortChoice choice;
     std::string reason;
-    if (!ParsePortSpec(text, &spec, &reason)) {
+    if (!ParsePortChoice(text, &choice, &reason)) {
         absent_reason = reason;
         return false;
     }
     std::unique_ptr<PortBackend> backend;
-    switch (spec.kind) {
-    case PortSpec::Kind::kDevice:
-        backend = PpdevPort::Open(spec.device, PpdevHostSystem(), &reason);
+    switch (choice.kind) {
+    case PortChoice::Kind::kDevice:
+        backend = PpdevPort::Open(choice.device, PpdevHostSystem(), &reason);
         break;
-    case PortSpec::Kind::kDirectIo:
-        backend = IoPort::Open(spec.base, IoHostSystem(), &reason);
+    case PortChoice::Kind::kDirectIo:
+        backend = IoPort::Open(choice.base, IoHostSystem(), &reason);
         break;
-    case PortSpec::Kind::kSim:
-        backend = SimController::Open(spec.sim, &reason);
+    case PortChoice::Kind::kSim:
+        backend = SimController::Open(choice.sim, &reason);
         break;
     }
     if (!backend) {

@@ -27,12 +27,12 @@ uint16_t BiosLpt1Base();
 // 50 us, then 0Ch. Only port 0 exists; others are ignored.
 void PrinterInit(int port);
 
-// Opens the port that VARDLINK_PORT names (see port_spec.h). On failure no
+// Opens the port that VARDLINK_PORT names (see port_choice.h). On failure no
 // port is installed and LptAbsentReason() names the device and the
 // system's reason.
 bool LptOpenFromEnvironment();
 // The same for a value given directly (nullptr counts as unset).
-bool LptOpen(const char* spec);
+bool LptOpen(const char* choice);
 std::string LptAbsentReason();
 
 // Leaves the port at rest and releases it; afterwards no port is installed.

@@ -1,4 +1,4 @@
-#include "platform/lpt/port_spec.h"
+#include "platform/lpt/port_choice.h"
 
 #include <cctype>
 #include <cerrno>
@@ -61,18 +61,18 @@ bool ParseSimOptions(std::string_view text, SimOptions* sim, std::string* error)
 
 } // namespace
 
-bool ParsePortSpec(const char* text, PortSpec* spec, std::string* error) {
-    *spec = PortSpec{};
+bool ParsePortChoice(const char* text, PortChoice* choice, std::string* error) {
+    *choice = PortChoice{};
     const std::string_view value = text ? text : "";
     if (value.empty()) return true;
 
     if (value.front() == '/') {
-        spec->kind = PortSpec::Kind::kDevice;
-        spec->device = std::string(value);
+        choice->kind = PortChoice::Kind::kDevice;
+        choice->device = std::string(value);
         return true;
     }
     if (value.substr(0, 3) == "io:") {
-        spec->kind = PortSpec::Kind::kDirectIo;
+        choice->kind = PortChoice::Kind::kDirectIo;
         const std::string_view number = value.substr(3);
         unsigned long base = 0;
         // Port addresses are always written in hexadecimal; "io:378" read as
@@ -86,16 +86,16 @@ bool ParsePortSpec(const char* text, PortSpec* spec, std::string* error) {
             *error = std::string(value) + ": not a port base between 0x1 and 0xFFFD";
             return false;
         }
-        spec->base = static_cast<uint16_t>(base);
+        choice->base = static_cast<uint16_t>(base);
         return true;
     }
     if (value == "sim") {
-        spec->kind = PortSpec::Kind::kSim;
+        choice->kind = PortChoice::Kind::kSim;
         return true;
     }
     if (value.substr(0, 4) == "sim:") {
-        spec->kind = PortSpec::Kind::kSim;
-        return ParseSimOptions(value.substr(4), &spec->sim, error);
+        choice->kind = PortChoice::Kind::kSim;
+        return ParseSimOptions(value.substr(4), &choice->sim, error);
     }
     *error = std::string(kPortVariable) + "=" + std::string(value) +
              ": not a port (use /dev/parportN, io:0xBASE or sim)";

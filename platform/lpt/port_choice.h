@@ -11,7 +11,7 @@
 //   io:0x378               direct register access at that base
 //   sim                    the simulated controller
 //   sim:capture=FILE,log=FILE,busy=US,stuck
-struct PortSpec {
+struct PortChoice {
     enum class Kind { kDevice, kDirectIo, kSim };
     Kind kind = Kind::kDevice;
     std::string device = "/dev/parport0";
@@ -23,4 +23,4 @@ inline constexpr const char* kPortVariable = "VARDLINK_PORT";
 
 // Reads `text` (nullptr counts as unset). On a value that names no port,
 // returns false and says why in `error`.
-bool ParsePortSpec(const char* text, PortSpec* spec, std::string* error);
+bool ParsePortChoice(const char* text, PortChoice* choice, std::string* error);

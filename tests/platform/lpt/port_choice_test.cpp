@@ -1,11 +1,11 @@
-#include "platform/lpt/port_spec.h"
+#include "platform/lpt/port_choice.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using Kind = PortSpec::Kind;
+using Kind = PortChoice::Kind;
 
 struct GoodCase {
     const char* text;
@@ -15,28 +15,28 @@ struct GoodCase {
     SimOptions sim;
 };
 
-class PortSpecGoodTest : public ::testing::TestWithParam<GoodCase> {};
+class PortChoiceGoodTest : public ::testing::TestWithParam<GoodCase> {};
 
-TEST_P(PortSpecGoodTest, Parses) {
+TEST_P(PortChoiceGoodTest, Parses) {
     const GoodCase& c = GetParam();
-    PortSpec spec;
+    PortChoice choice;
     std::string error;
-    ASSERT_TRUE(ParsePortSpec(c.text, &spec, &error)) << error;
-    EXPECT_EQ(spec.kind, c.kind);
+    ASSERT_TRUE(ParsePortChoice(c.text, &choice, &error)) << error;
+    EXPECT_EQ(choice.kind, c.kind);
     if (c.kind == Kind::kDevice) {
-        EXPECT_EQ(spec.device, c.device);
+        EXPECT_EQ(choice.device, c.device);
     }
     if (c.kind == Kind::kDirectIo) {
-        EXPECT_EQ(spec.base, c.base);
+        EXPECT_EQ(choice.base, c.base);
     }
-    EXPECT_EQ(spec.sim.capture_path, c.sim.capture_path);
-    EXPECT_EQ(spec.sim.log_path, c.sim.log_path);
-    EXPECT_EQ(spec.sim.busy_us, c.sim.busy_us);
-    EXPECT_EQ(spec.sim.stuck, c.sim.stuck);
+    EXPECT_EQ(choice.sim.capture_path, c.sim.capture_path);
+    EXPECT_EQ(choice.sim.log_path, c.sim.log_path);
+    EXPECT_EQ(choice.sim.busy_us, c.sim.busy_us);
+    EXPECT_EQ(choice.sim.stuck, c.sim.stuck);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, PortSpecGoodTest,
+    Values, PortChoiceGoodTest,
     ::testing::Values(GoodCase{nullptr, Kind::kDevice, "/dev/parport0", 0, {}},
                       GoodCase{"", Kind::kDevice, "/dev/parport0", 0, {}},
                       GoodCase{"/dev/parport2", Kind::kDevice, "/dev/parport2", 0, {}},
@@ -58,17 +58,17 @@ struct BadCase {
     const char* must_say;
 };
 
-class PortSpecBadTest : public ::testing::TestWithParam<BadCase> {};
+class PortChoiceBadTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(PortSpecBadTest, RefusesWithAReason) {
-    PortSpec spec;
+TEST_P(PortChoiceBadTest, RefusesWithAReason) {
+    PortChoice choice;
     std::string error;
-    EXPECT_FALSE(ParsePortSpec(GetParam().text, &spec, &error));
+    EXPECT_FALSE(ParsePortChoice(GetParam().text, &choice, &error));
     EXPECT_THAT(error, ::testing::HasSubstr(GetParam().must_say));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, PortSpecBadTest,
+    Values, PortChoiceBadTest,
     ::testing::Values(BadCase{"parport0", "use /dev/parportN, io:0xBASE or sim"},
                       BadCase{"simulator", "not a port"}, BadCase{"io:378", "hexadecimal"},
                       BadCase{"io:0x", "not a port base"}, BadCase{"io:0x0", "not a port base"},
