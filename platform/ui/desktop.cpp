@@ -71,15 +71,11 @@ void TDesktop::Tile(const TRect& r) {
     if (n == 0) return;
     // As square a grid as the count allows, more columns than rows.
     int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-    int rows = (n + cols - 1) / cols;
     int w = r.B.X - r.A.X, h = r.B.Y - r.A.Y;
     int i = 0;
     for (int c = 0; c < cols; ++c) {
         // The last columns take the extra windows when the count is odd.
-        int inCol = rows;
-        int remaining = n - i;
-        int colsLeft = cols - c;
-        inCol = remaining / colsLeft;
+        const int inCol = (n - i) / (cols - c);
         for (int k = 0; k < inCol; ++k, ++i) {
             TRect b(r.A.X + w * c / cols, r.A.Y + h * k / inCol, r.A.X + w * (c + 1) / cols,
                     r.A.Y + h * (k + 1) / inCol);

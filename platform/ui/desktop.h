@@ -18,7 +18,6 @@ public:
     void HandleEvent(TEvent& event) override;
     void Tile(const TRect& r);
     void Cascade(const TRect& r);
-    void TileError() {}
 };
 
 constexpr uint8_t DefaultBkgrnd = 0xB0; // light shade

@@ -106,10 +106,6 @@ void TGroup::FocusView(TView* p, bool enable) {
     if ((State & sfFocused) && p) p->SetState(sfFocused, enable);
 }
 
-void TGroup::SelectView(TView* p, bool enable) {
-    if (p) p->SetState(sfSelected, enable);
-}
-
 void TGroup::SetCurrent(TView* p, TSelectMode mode) {
     if (Current == p) return;
     TView* old = Current;

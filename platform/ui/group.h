@@ -61,7 +61,6 @@ public:
 
 protected:
     void FocusView(TView* p, bool enable);
-    void SelectView(TView* p, bool enable);
 
 private:
     // Walks the subviews that hold data, giving each its offset in the

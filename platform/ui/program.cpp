@@ -137,16 +137,13 @@ void TProgram::UpdateCursor() {
     if (show) {
         // Hidden when a view in front covers the cursor cell.
         TPoint g = v->MakeGlobal(v->Cursor);
-        TView* top = v;
-        for (TView* u = v; u->Owner; u = u->Owner) {
+        for (TView* u = v; u->Owner && show; u = u->Owner) {
             TGroup* o = u->Owner;
             for (int k = o->IndexOf(u) + 1; k < o->Count(); ++k) {
                 TView* s = o->At(k);
                 if ((s->State & sfVisible) && s->MouseInView(g)) show = false;
             }
-            top = o;
         }
-        (void)top;
         if (show) {
             Term.SetCursor(g.X, g.Y, true, v->State & sfCursorIns);
             return;

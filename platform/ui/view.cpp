@@ -235,7 +235,7 @@ void TView::Locate(TRect& bounds) {
     bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, mn.Y, std::max(mn.Y, mx.Y));
     if (bounds == GetBounds()) return;
     ChangeBounds(bounds);
-    DrawUnderView(true);
+    DrawUnderView();
 }
 
 void TView::MoveTo(int x, int y) {
@@ -266,7 +266,7 @@ bool TView::ContainsMouse(const TEvent& event) const {
     return (State & sfVisible) && MouseInView(event.Mouse.Where);
 }
 
-void TView::DrawUnderView(bool) {
+void TView::DrawUnderView() {
     if (Owner)
         Owner->DrawView();
     else
@@ -380,9 +380,9 @@ void TView::SetState(uint16_t aState, bool enable) {
         State &= ~aState;
     if (!Owner || old == State) return;
     if (aState & sfVisible) {
-        if (Owner->Exposed()) DrawUnderView(true);
+        if (Owner->Exposed()) DrawUnderView();
     }
-    if (aState & sfShadow) DrawUnderView(true);
+    if (aState & sfShadow) DrawUnderView();
     if (aState & sfFocused)
         Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
 }
@@ -461,7 +461,6 @@ void TView::NormalCursor() {
 void TView::BlockCursor() {
     SetState(sfCursorIns, true);
 }
-void TView::DrawCursor() {}
 
 // ---- events ----
 

@@ -136,7 +136,6 @@ public:
     void HideCursor();
     void NormalCursor();
     void BlockCursor();
-    void DrawCursor();
 
     // Events.
     virtual void HandleEvent(TEvent& event);
@@ -187,7 +186,7 @@ public:
 protected:
     // Called when the visible area of this view changed (insert, remove,
     // move, show, hide): redraws what lies under the old and new place.
-    void DrawUnderView(bool doShadow);
+    void DrawUnderView();
 };
 
 // Shows or hides each of views, passing over the absent (null) ones: the
