@@ -52,7 +52,7 @@ TEST_F(CalculatorDialogTest, KeypadTitlesStandWhereTheirButtonsAre) {
 TEST_F(CalculatorDialogTest, KeyHintByteForByte) {
     const std::string Hint = "\xE3:P  \xFD:`  \xFB:@  \x1B:BackSpace";
     ASSERT_EQ(Hint.size(), 26u);
-    EXPECT_EQ(ui.Term().RowBytes(Top + 16, Left + 2, 40), Hint + std::string(14, ' '));
+    EXPECT_EQ(ui.Term().RowBytes(Top + 16, Left + 2, 40), std::string(Hint).append(14, ' '));
 }
 
 // Each key the engine knows, once typed and once by its button.
@@ -95,7 +95,7 @@ TEST_F(CalculatorDialogTest, TypingAKeyAndClickingItsButtonDoTheSame) {
     const TButtonAt Digits[10] = {{1, 12}, {1, 10}, {6, 10}, {11, 10}, {1, 8},
                                   {6, 8},  {11, 8}, {1, 6},  {6, 6},   {11, 6}};
     std::vector<std::string> DigitTexts;
-    for (int D = 0; D < 10; ++D) DigitTexts.push_back("1" + std::to_string(D));
+    for (int D = 0; D < 10; ++D) DigitTexts.push_back(std::string("1").append(std::to_string(D)));
     for (int D = 0; D < 10; ++D) {
         const char C = static_cast<char>('0' + D);
         Cases.push_back({"1", static_cast<uint16_t>(C), C, Digits[D], "", DigitTexts[D].c_str()});

@@ -112,7 +112,10 @@ protected:
         std::string s;
         ui->Call([&] {
             for (int i = 0; i < panel->Entries->Count(); ++i)
-                s += (s.empty() ? "" : " ") + EntryFullName(*panel->Entries->ItemAt(i));
+                {
+                    if (!s.empty()) s += ' ';
+                    s += EntryFullName(*panel->Entries->ItemAt(i));
+                }
         });
         return s;
     }

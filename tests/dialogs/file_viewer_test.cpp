@@ -193,7 +193,7 @@ TEST_F(FileWindowTest, ScrollsRightAndDownWithinTheText) {
         if (i == 10) {
             content += longLine + "\r\n";
         } else {
-            content += "L" + std::to_string(i) + "\r\n";
+            content.append("L").append(std::to_string(i)).append("\r\n");
         }
     }
     WriteHost(C + "/LONG.TXT", content);

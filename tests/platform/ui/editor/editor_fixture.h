@@ -4,6 +4,7 @@
 // with markers: '|' is the cursor, '^' the other end of the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,14 +84,15 @@ protected:
         size_t cur = ed->CurPtr();
         size_t anchor =
             ed->HasSelection() ? (cur == ed->SelStart() ? ed->SelEnd() : ed->SelStart()) : cur;
-        if (anchor > cur) {
-            s.insert(anchor, "^");
-            s.insert(cur, "|");
-        } else {
-            s.insert(cur, "|");
-            if (anchor != cur) s.insert(anchor, "^");
-        }
-        return s;
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on inserts
+        // into a string it inlines.
+        if (anchor == cur) return s.substr(0, cur).append("|").append(s, cur);
+        const size_t lo = std::min(cur, anchor), hi = std::max(cur, anchor);
+        std::string out = s.substr(0, lo);
+        out += anchor < cur ? '^' : '|';
+        out.append(s, lo, hi - lo);
+        out += anchor < cur ? '|' : '^';
+        return out.append(s, hi);
     }
 
     // Screen cell of the text's column and line in a window over the whole

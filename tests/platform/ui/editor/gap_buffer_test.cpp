@@ -59,7 +59,7 @@ TEST(GapBuffer, EdgesOfTheText) {
     ASSERT_TRUE(b.Insert(0, std::string("a\0b", 3)));
     EXPECT_EQ(b.Substr(0, 100), std::string("a\0b", 3)) << "NUL bytes are bytes";
     b.Erase(2, 100);
-    EXPECT_EQ(b.Substr(0, 100), "a" + std::string(1, '\0'));
+    EXPECT_EQ(b.Substr(0, 100), std::string("a\0", 2));
     b.MoveGap(0);
     EXPECT_EQ(b.Substr(1, 1), std::string(1, '\0'));
 }
