@@ -56,8 +56,10 @@ InputDecoder::InputDecoder(bool utf8, int escapeTimeoutMs)
 void InputDecoder::Feed(const uint8_t* data, size_t len, uint64_t nowMs) {
     // Bytes held back from an earlier read whose delay has run out belong to
     // a key of their own, not to what arrives now.
-    if (!buf_.empty() && nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
-        Process(true);
+    if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
+        if (!buf_.empty()) Process(true);
+        // Noise that stopped that long ago is over: what comes now is new.
+        skipping_ = false;
     }
     lastFeedMs_ = nowMs;
     // In small pieces: what stays behind after a piece is at most one cut-off
@@ -84,13 +86,15 @@ int InputDecoder::PendingTimeoutMs(uint64_t nowMs) const {
 }
 
 void InputDecoder::Tick(uint64_t nowMs) {
-    if (!buf_.empty() && nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
-        Process(true);
+    if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
+        if (!buf_.empty()) Process(true);
+        skipping_ = false;
     }
 }
 
 void InputDecoder::Flush() {
     Process(true);
+    skipping_ = false;
 }
 
 void InputDecoder::Reset() {

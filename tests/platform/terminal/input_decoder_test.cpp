@@ -323,6 +323,35 @@ TEST(InputDecoder, CutOffSequenceIsDroppedAtTheDelay) {
     EXPECT_EQ(ev.KeyCode, kbAltO);
 }
 
+// Line noise longer than any sequence is dropped up to its final byte; but
+// once it has stopped for the escape delay, the next key is a key again, not
+// the end of the noise (found by fuzzing: a typed letter vanished).
+TEST(InputDecoder, KeyAfterOverlongNoiseThatStoppedIsNotSwallowed) {
+    const std::string noise = E + "[>" + std::string(60, '0');
+    for (bool flush : {false, true}) {
+        InputDecoder d;
+        TermEvent ev;
+        d.Feed(noise, 1000);
+        if (flush)
+            d.Flush();
+        else
+            d.Tick(1000 + kEscapeTimeoutMs);
+        EXPECT_FALSE(d.Next(ev));
+        d.Feed("a", 5000);
+        ASSERT_TRUE(d.Next(ev)) << (flush ? "after Flush" : "after Tick");
+        EXPECT_EQ(ev.CharCode, 'a');
+    }
+    // Noise that goes on within the delay is still dropped to its end.
+    InputDecoder d;
+    TermEvent ev;
+    d.Feed(noise, 1000);
+    d.Feed("0000a", 1001);
+    d.Feed("b", 1002);
+    ASSERT_TRUE(d.Next(ev));
+    EXPECT_EQ(ev.CharCode, 'b');
+    EXPECT_FALSE(d.Next(ev));
+}
+
 TEST(InputDecoder, LatinOneWhenTheTerminalIsNotUtf8) {
     InputDecoder d(false);
     d.Feed("\xFC\xB1", 0); // u umlaut, plus-minus
