@@ -59,7 +59,7 @@ void InputDecoder::Feed(const uint8_t* data, size_t len, uint64_t nowMs) {
     if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
         if (!buf_.empty()) Process(true);
         // Noise that stopped that long ago is over: what comes now is new.
-        skipping_ = false;
+        skipping_ = Skip::None;
     }
     lastFeedMs_ = nowMs;
     // In small pieces: what stays behind after a piece is at most one cut-off
@@ -88,18 +88,18 @@ int InputDecoder::PendingTimeoutMs(uint64_t nowMs) const {
 void InputDecoder::Tick(uint64_t nowMs) {
     if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
         if (!buf_.empty()) Process(true);
-        skipping_ = false;
+        skipping_ = Skip::None;
     }
 }
 
 void InputDecoder::Flush() {
     Process(true);
-    skipping_ = false;
+    skipping_ = Skip::None;
 }
 
 void InputDecoder::Reset() {
     buf_.clear();
-    skipping_ = false;
+    skipping_ = Skip::None;
     events_.clear();
     held_ = 0;
     lastPressButton_ = 0;
@@ -109,17 +109,9 @@ void InputDecoder::Reset() {
 
 void InputDecoder::Process(bool force) {
     while (!buf_.empty()) {
-        if (skipping_) {
-            const auto b = static_cast<uint8_t>(buf_[0]);
-            if (IsParamByte(b) || IsIntermediate(b)) {
-                buf_.erase(0, 1);
-                continue;
-            }
-            skipping_ = false;
-            if (IsFinal(b)) {
-                buf_.erase(0, 1);
-                continue;
-            }
+        if (skipping_ != Skip::None) {
+            if (SkipByte(static_cast<uint8_t>(buf_[0]))) buf_.erase(0, 1);
+            continue;
         }
         size_t used = 0;
         const Result r = ParseOne(used);
@@ -130,6 +122,32 @@ void InputDecoder::Process(bool force) {
         if (used == 0) used = 1; // never loop on the same byte
         buf_.erase(0, used);
     }
+}
+
+// One byte of an overlong sequence, by the same grammar the parser reads
+// a whole one with: true when the byte belongs to it (the final one ends
+// it), false when the sequence ended before this byte.
+bool InputDecoder::SkipByte(uint8_t b) {
+    switch (skipping_) {
+    case Skip::CsiParams:
+        if (IsParamByte(b)) return true;
+        if (IsIntermediate(b) && b != '$') {
+            skipping_ = Skip::CsiIntermediates;
+            return true;
+        }
+        break;
+    case Skip::CsiIntermediates:
+        if (IsIntermediate(b) && b != '$') return true;
+        break;
+    case Skip::SgrMouse:
+        if ((b >= '0' && b <= '9') || b == ';') return true;
+        skipping_ = Skip::None;
+        return b == 'M' || b == 'm';
+    case Skip::None:
+        return false;
+    }
+    skipping_ = Skip::None;
+    return IsFinal(b) || b == '$';
 }
 
 // The escape delay ran out in the middle of something: what was it?
@@ -279,7 +297,7 @@ InputDecoder::Result InputDecoder::ParseCsi(size_t p, size_t& end, int extraMods
     if (i >= buf_.size()) {
         if (i - p <= kMaxSequence) return Result::NeedMore;
         // Line noise: skip the rest of it too, up to its final byte.
-        skipping_ = true;
+        skipping_ = i == paramEnd ? Skip::CsiParams : Skip::CsiIntermediates;
         end = i;
         return Result::Bad;
     }
@@ -289,6 +307,8 @@ InputDecoder::Result InputDecoder::ParseCsi(size_t p, size_t& end, int extraMods
         return Result::Bad;
     }
     end = i + 1;
+    // Noise too, though it came whole: it means what it would have meant cut.
+    if (i - p > kMaxSequence) return Result::Bad;
     if (i != paramEnd) return Result::Done; // intermediates: no key has them
 
     const auto lead = static_cast<uint8_t>(buf_[p]);
@@ -397,7 +417,7 @@ InputDecoder::Result InputDecoder::ParseSgrMouse(size_t p, size_t& end) {
     while (i < buf_.size() && ((buf_[i] >= '0' && buf_[i] <= '9') || buf_[i] == ';')) ++i;
     if (i >= buf_.size()) {
         if (i - p <= kMaxSequence) return Result::NeedMore;
-        skipping_ = true;
+        skipping_ = Skip::SgrMouse;
         end = i;
         return Result::Bad;
     }
@@ -407,6 +427,7 @@ InputDecoder::Result InputDecoder::ParseSgrMouse(size_t p, size_t& end) {
         return Result::Bad;
     }
     end = i + 1;
+    if (i - p > kMaxSequence) return Result::Bad;
     int prm[3];
     if (ParseParams(buf_, p, i, prm, 3) != 3) return Result::Done;
     const int cb = prm[0];

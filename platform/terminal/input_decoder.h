@@ -79,7 +79,11 @@ private:
     bool utf8_;
     int escapeTimeoutMs_;
     std::string buf_;
-    bool skipping_ = false; // inside an overlong sequence, dropping it
+    // Inside an overlong sequence, dropping it: which part of it, so that
+    // it ends on the same byte however the input was split into reads.
+    enum class Skip : uint8_t { None, CsiParams, CsiIntermediates, SgrMouse };
+    Skip skipping_ = Skip::None;
+    bool SkipByte(uint8_t b);
     uint64_t lastFeedMs_ = 0;
     std::deque<TermEvent> events_;
 

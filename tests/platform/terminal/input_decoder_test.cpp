@@ -476,6 +476,44 @@ TEST(InputDecoder, ResetForgetsHeldBytesAndEvents) {
 
 namespace {
 
+// Noise longer than any sequence ends on the same byte whether it came in
+// one read or was cut in the middle: the bytes after it are the same keys
+// (found by fuzzing: a cut made ";;;;" after intermediates vanish, and a
+// long run of digits that came whole was taken as a key).
+TEST(InputDecoder, OverlongNoiseEndsOnTheSameByteHoweverItIsCut) {
+    const std::string digits(50, '1');
+    const std::string cases[] = {
+        E + "[;" + std::string(47, '/') + ";;;;" + "x",
+        E + "[" + digits + "A" + "x",
+        E + "[" + digits + "$" + "x",
+        E + "[" + digits + "!!" + "~" + "x",
+        E + "[<" + digits + "<" + "x",
+        E + "[<" + digits + ";1;1M" + "x",
+    };
+    for (const std::string& bytes : cases) {
+        const std::vector<TermEvent> whole = DecodeAll(bytes);
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            InputDecoder d;
+            d.Feed(bytes.substr(0, cut), 1000);
+            d.Feed(bytes.substr(cut), 1000);
+            d.Tick(1000 + kEscapeTimeoutMs);
+            std::vector<TermEvent> split;
+            TermEvent ev;
+            while (d.Next(ev)) split.push_back(ev);
+            ASSERT_EQ(split.size(), whole.size()) << Hex(bytes) << " cut at " << cut;
+            for (size_t i = 0; i < split.size(); ++i) {
+                EXPECT_EQ(split[i].KeyCode, whole[i].KeyCode) << Hex(bytes) << " cut at " << cut;
+                EXPECT_EQ(split[i].CharCode, whole[i].CharCode) << Hex(bytes) << " cut at " << cut;
+            }
+        }
+        // The noise itself gives no key; the byte after it is typed text.
+        ASSERT_FALSE(whole.empty()) << Hex(bytes);
+        EXPECT_EQ(whole.back().CharCode, 'x') << Hex(bytes);
+        for (const TermEvent& e : whole)
+            EXPECT_NE(e.KeyCode, kbUp) << Hex(bytes) << ": noise taken as a key";
+    }
+}
+
 // However the bytes of one burst are cut into reads, the keys are the same:
 // random bytes (biased towards the bytes sequences are made of) fed whole
 // and fed in random pieces decode alike.
