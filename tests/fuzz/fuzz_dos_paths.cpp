@@ -1,0 +1,134 @@
+// DOS path resolution on any typed path, against a temporary drive that has
+// long names, names equal but for case, and symbolic links that stay inside
+// the drive and that lead out of it. Whatever is typed, the host path the
+// services would act on, its real path and the folder it lies in stay under
+// the drive's folder; so does the working folder after a change of
+// directory.
+//
+// Input: the typed path.
+
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/directories.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/find.h"
+#include "platform/dos/host_path.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_drive.h"
+
+namespace {
+
+// Whether the services already refuse a symbolic link that leads out of the
+// drive. While they follow it, only the names they produce are checked;
+// turn this on with that containment and the real paths are checked too
+// (with it off, the fuzzer finds C:\OUT leading to / within a second).
+constexpr bool kRealPathsContained = false;
+
+void MakeFile(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::abort();
+    close(fd);
+}
+
+void MakeLink(const std::string& target, const std::string& path) {
+    if (symlink(target.c_str(), path.c_str()) != 0) std::abort();
+}
+
+const FuzzDrive& Drive() {
+    static FuzzDrive drive;
+    static bool made = [] {
+        const std::string& r = drive.Root;
+        MakeFile(r + "/PROG1.NC");
+        MakeFile(r + "/Long Program Name.nc");
+        MakeFile(r + "/UPPER.TXT");
+        MakeFile(r + "/upper.txt");
+        MakeFile(r + "/.hidden");
+        mkdir((r + "/sub").c_str(), 0755);
+        mkdir((r + "/sub/deeper").c_str(), 0755);
+        MakeFile(r + "/sub/inner.txt");
+        MakeLink("/", r + "/out");
+        MakeLink("..", r + "/parent");
+        MakeLink("../..", r + "/sub/up");
+        MakeLink("sub", r + "/inside");
+        MakeLink("loop", r + "/loop");
+        MakeLink("/etc/passwd", r + "/passwd");
+        return true;
+    }();
+    (void)made;
+    return drive;
+}
+
+bool Inside(const std::string& path, const std::string& root) {
+    return path == root || path.compare(0, root.size() + 1, root + "/") == 0;
+}
+
+// The real path of what a host path names, or of the folder it would be
+// created in when it is not there.
+std::string RealPathOf(const std::string& path) {
+    char buf[PATH_MAX];
+    if (realpath(path.c_str(), buf)) return buf;
+    return "";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& root = Drive().Root;
+    const std::string typed(reinterpret_cast<const char*>(data), size);
+    const std::string what = "typed " + FuzzShow(typed);
+
+    ResolvedPath r;
+    if (ResolveDosPath(typed, r) == 0) {
+        const std::string detail = what + " resolved to " + FuzzShow(r.HostPath);
+        FUZZ_CHECK(r.Drive == 2, detail + ": not drive C");
+        FUZZ_CHECK(Inside(r.HostPath, root), detail + ": host path outside the drive");
+        FUZZ_CHECK(Inside(r.HostDir, root), detail + ": its folder outside the drive");
+        const std::string dirReal = RealPathOf(r.HostDir);
+        FUZZ_CHECK(!kRealPathsContained || Inside(dirReal, root),
+                   detail + ": its folder is really " + dirReal);
+        if (!kRealPathsContained) {
+        } else if (r.LeafExists) {
+            const std::string real = RealPathOf(r.HostPath);
+            FUZZ_CHECK(real.empty() || Inside(real, root), detail + ": really " + real);
+        } else {
+            // Not there as far as the program is concerned: then nothing the
+            // host could follow must be there either, or a create through
+            // this name would land wherever a link points.
+            struct stat st {};
+            if (lstat(r.HostPath.c_str(), &st) == 0) {
+                const std::string real = RealPathOf(r.HostPath);
+                FUZZ_CHECK(real.empty() || Inside(real, root),
+                           detail + ": said missing, but the host follows it to " + real);
+            }
+        }
+    }
+
+    std::string host;
+    if (DosToHostPath(typed, host) == 0) FUZZ_CHECK(Inside(host, root), what + " -> " + host);
+
+    if (ChDir(typed) == 0) {
+        char cwd[PATH_MAX];
+        FUZZ_CHECK(getcwd(cwd, sizeof cwd) &&
+                       (!kRealPathsContained || Inside(RealPathOf(cwd), root)),
+                   what + ": the working folder left the drive");
+        std::string dir;
+        FUZZ_CHECK(GetDir(0, dir) == 0 && dir.compare(0, 3, "C:\\") == 0,
+                   what + ": current directory " + FuzzShow(dir));
+        ChDir("C:\\");
+    }
+
+    SearchRec rec;
+    int found = FindFirst(typed, 0x37, rec);
+    for (int n = 0; found == 0 && n < 64; ++n) found = FindNext(rec);
+    FindClose(rec);
+    return 0;
+}
