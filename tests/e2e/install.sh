@@ -20,7 +20,12 @@ if getent group lp >/dev/null && [ "$(id -u)" = 0 ]; then
     grep -q 'writable by group lp' "$E2E_TMP/install.log" || e2e_fail "the install did not say so"
 fi
 
-P="$E2E_TMP/P"
+# The prefix gets a folder whose name is an 8.3 name, as /usr/local/lib/vardlink
+# has: a long name would be shown by an alias, and the temporary folders of
+# other test runs in /tmp would take part in numbering it.
+P="/tmp/V$$"
+mkdir "$P" || e2e_fail "cannot make $P"
+trap 'rm -rf "$P"; e2e_cleanup' EXIT
 cmake --install "$BUILD" --prefix "$P" >"$E2E_TMP/install2.log" 2>&1 || e2e_fail "install into $P failed"
 mkdir "$E2E_TMP/work"
 e2e_start
@@ -33,17 +38,7 @@ e2e_wait 'VARDLINK\.hlp' 5
 e2e_screen | grep -q "$(head -1 "$P/lib/vardlink/VARDLINK.hlp" | tr -d '\r' | cut -c1-30)" || e2e_fail "first help line not shown"
 e2e_keys Escape
 e2e_wait_gone 'VARDLINK\.hlp' 5
-e2e_keys C-F10
-e2e_wait 'Delay for Strobe +1 ' 5
-e2e_keys M-1
-e2e_wait 'StrobeDelay' 5
-tmux send-keys -t "$E2E_SESSION" -l ">"
-sleep 0.2
-e2e_keys M-o
-e2e_wait_gone 'StrobeDelay' 5
-e2e_wait 'Delay for Strobe +2 ' 5
-e2e_keys Escape
-e2e_wait_gone 'SetUp Dialog' 5
+e2e_strobe_up 1
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10
 actual=$(od -An -tx1 "$P/lib/vardlink/VARDLINK.ini" 2>/dev/null | tr -s ' ')

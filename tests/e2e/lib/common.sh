@@ -69,3 +69,21 @@ e2e_check_sane() {
     e2e_line "echo sane-\$((40+2))"
     e2e_wait '^sane-42' 5
 }
+
+# e2e_strobe_up FROM: Ctrl+F10, the strobe delay from +FROM up by one with
+# ">", OK, then Esc closes the setup dialog (which saves the settings).
+e2e_strobe_up() {
+    from=$1
+    e2e_keys C-F10
+    e2e_wait 'SetUp Dialog' 5
+    e2e_wait "Delay for Strobe +$from " 5
+    e2e_keys M-1
+    e2e_wait 'StrobeDelay' 5
+    tmux send-keys -t "$E2E_SESSION" -l ">"
+    sleep 0.2
+    e2e_keys M-o
+    e2e_wait_gone 'StrobeDelay' 5
+    e2e_wait "Delay for Strobe +$((from + 1)) " 5
+    e2e_keys Escape
+    e2e_wait_gone 'SetUp Dialog' 5
+}
