@@ -12,7 +12,9 @@
 class FuzzDrive {
 public:
     FuzzDrive() {
-        char pattern[] = "/tmp/vardlink-fuzz-XXXXXX";
+        // Not named like the end-to-end folders: a name that shares their alias
+        // family would renumber the aliases of test runs going on beside.
+        char pattern[] = "/tmp/fz-vardlink-XXXXXX";
         if (!mkdtemp(pattern)) std::abort();
         Root = std::filesystem::canonical(pattern).string();
         SetDriveTable({{'C', Root}});
