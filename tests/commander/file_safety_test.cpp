@@ -287,3 +287,21 @@ TEST_F(FileSafetyTest, AnOverwriteOnAFullDiskKeepsTheOldTarget) {
 }
 
 } // namespace
+
+namespace {
+
+// Viewing an entry that was replaced since it was listed shows nothing of
+// the other file: the commander's box, and no viewer.
+TEST_F(FileSafetyTest, ViewingAReplacedEntryIsRefused) {
+    File(C + "/PROG.NC", "listed");
+    ShowIn("C:\\", "D:\\");
+    FocusShown("PROG.NC");
+    File(C + "/NEW.TMP", "ANOTHER FILE");
+    ASSERT_EQ(rename((C + "/NEW.TMP").c_str(), (C + "/PROG.NC").c_str()), 0);
+    Run([] { ViewHex(); });
+    EXPECT_TRUE(ui->Contains("Cannot Open")) << Screen();
+    EXPECT_FALSE(ui->Contains("ANOTHER FILE")) << Screen();
+    AnswerAll();
+}
+
+} // namespace
