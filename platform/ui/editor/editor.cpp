@@ -11,7 +11,7 @@
 TEditor* Clipboard = nullptr;
 std::string FindStr;
 std::string ReplaceStr;
-uint16_t EditorFlags = 0;
+uint16_t EditorFlags = EditorFlagsAtStart;
 
 namespace {
 

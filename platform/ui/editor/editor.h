@@ -201,3 +201,6 @@ extern TEditor* Clipboard;
 extern std::string FindStr;
 extern std::string ReplaceStr;
 extern uint16_t EditorFlags;
+// The options before the first search: prompt on replace is on, so that a
+// mistaken replace all asks before it changes a program.
+inline constexpr uint16_t EditorFlagsAtStart = efPromptOnReplace;
