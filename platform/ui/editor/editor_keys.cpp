@@ -1,6 +1,7 @@
 // What the editor does with keys, the mouse and its commands.
 #include <algorithm>
 
+#include "platform/ui/control_keys.h"
 #include "platform/ui/editor/editor.h"
 #include "platform/ui/scroll_bar.h"
 
@@ -8,13 +9,10 @@ namespace {
 
 constexpr int WheelLines = 3;
 
-// The WordStar control letters that stand for a PC key.
+// The WordStar control letters that stand for a PC key: the input line's
+// and the editor's own.
 uint16_t WordStarKey(uint16_t keyCode) {
     switch (keyCode) {
-    case kbCtrlS:
-        return kbLeft;
-    case kbCtrlD:
-        return kbRight;
     case kbCtrlE:
         return kbUp;
     case kbCtrlX:
@@ -27,12 +25,8 @@ uint16_t WordStarKey(uint16_t keyCode) {
         return kbPgUp;
     case kbCtrlC:
         return kbPgDn;
-    case kbCtrlG:
-        return kbDel;
-    case kbCtrlV:
-        return kbIns;
     default:
-        return keyCode;
+        return ControlLetterKey(keyCode);
     }
 }
 
