@@ -99,18 +99,26 @@ TEST_F(FileViewerRead, LongLineKeepsItsFirst255Characters) {
     EXPECT_EQ(limit, TPoint(255, 3));
 }
 
-TEST_F(FileViewerRead, LfLineEndsSplitAcrossTheReadBlocks) {
-    // An LF as the last byte of the first 64 KiB block ends its line alone;
-    // a CR there and an LF as the first byte of the next block are one end.
-    std::string content;
-    std::vector<std::string> expected;
-    while (content.size() + 10 <= 65535) {
-        content += "aaaaaaaaa\n";
+// Lines that fill the first 64 KiB read block so that the first byte of
+// the last line's end is the block's last byte.
+void FillFirstBlock(const std::string& lineEnd, std::string& content,
+                    std::vector<std::string>& expected) {
+    const std::string line = "aaaaaaaaa" + lineEnd;
+    while (content.size() + line.size() <= 65535) {
+        content += line;
         expected.push_back("aaaaaaaaa");
     }
     std::string tail(65535 - content.size(), 'b');
-    content += tail + "\n";
+    content += tail + lineEnd;
     expected.push_back(tail);
+}
+
+TEST_F(FileViewerRead, LfLineEndsSplitAcrossTheReadBlocks) {
+    // An LF as the last byte of the first block ends its line alone; the
+    // LF that begins the next block ends an empty line.
+    std::string content;
+    std::vector<std::string> expected;
+    FillFirstBlock("\n", content, expected);
     ASSERT_EQ(content.size(), 65536u);
     content += "\nnext\n";
     expected.push_back("");
@@ -124,13 +132,7 @@ TEST_F(FileViewerRead, LineEndsAcrossTheReadBlocks) {
     // the first byte of the third.
     std::string content;
     std::vector<std::string> expected;
-    while (content.size() + 11 <= 65535) {
-        content += "aaaaaaaaa\r\n";
-        expected.push_back("aaaaaaaaa");
-    }
-    std::string tail(65535 - content.size(), 'b');
-    content += tail + "\r\n";
-    expected.push_back(tail);
+    FillFirstBlock("\r\n", content, expected);
     ASSERT_EQ(content[65535], '\r');
     std::string second = "z" + std::string(65535 - 3, 'x');
     content += second + "\r\n";
