@@ -66,6 +66,9 @@ void TEditor::HandleEvent(TEvent& event) {
         }
         break;
     case evCommand:
+        // A command (a menu item, a status key) comes between a prefix and
+        // its second key: the prefix is given up.
+        PendingPrefix = 0;
         if (HandleCommand(event.Message.Command)) {
             Update();
             ClearEvent(event);

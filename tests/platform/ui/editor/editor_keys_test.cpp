@@ -248,6 +248,12 @@ TEST_F(EditorKeys, APrefixShowsNothingAndItsUnknownSecondKeyIsDropped) {
         EXPECT_EQ(ui.Term().RowText(ScreenY(0), ScreenX(0), 10), "N10 G00   ");
     }
     EXPECT_FALSE(ed->Modified);
+    // A command between the prefix and a letter gives the prefix up.
+    Ctrl('Q');
+    ui.Command(cmUndo);
+    ui.Type("y");
+    EXPECT_EQ(ed->Text(), "yN10 G00\n");
+    ui.Key(kbBack, 8);
     // After the dropped key, keys act as ever.
     ui.Type("x");
     EXPECT_EQ(ui.Term().RowText(ScreenY(0), ScreenX(0), 10), "xN10 G00  ");
