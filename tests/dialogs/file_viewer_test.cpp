@@ -203,17 +203,25 @@ TEST_F(FileWindowTest, ShowsTheFileUnderItsNameAndEscCloses) {
 
 TEST_F(FileWindowTest, PartProgramWithLfLineEndsShowsLineByLine) {
     // Written on this host: LF ends, as editors and tools here write them.
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) about a literal
+    // put in front of a string.
+    auto block = [](int i) {
+        std::string b = "N";
+        b += std::to_string(i * 10);
+        b += " G01 X";
+        b += std::to_string(i);
+        b += " Y0";
+        return b;
+    };
     std::string content = "%\nO1000\n";
-    for (int i = 1; i <= 30; ++i)
-        content += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + " Y0\n";
+    for (int i = 1; i <= 30; ++i) content += block(i) + "\n";
     content += "M30\n%\n";
     WriteHost(C + "/LF.NC", content);
     Open("C:\\LF.NC");
     ASSERT_NE(FileViewer, nullptr);
     EXPECT_EQ(FileViewer->Limit, TPoint(15, 34));
     std::vector<std::string> want{Pad("%"), Pad("O1000")};
-    for (int i = 1; i <= 19; ++i)
-        want.push_back(Pad("N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + " Y0"));
+    for (int i = 1; i <= 19; ++i) want.push_back(Pad(block(i)));
     std::vector<std::string> got;
     for (int r = 0; r < 21; ++r) got.push_back(TextRow(r));
     EXPECT_EQ(got, want) << DumpScreen(ui.Term());
