@@ -142,7 +142,7 @@ void TFileDialog::RetypeName() {
 }
 
 bool TFileDialog::NameMustExist() const {
-    return (DialogOptions & fdOpenButton) && !(DialogOptions & fdOKButton);
+    return (DialogOptions & fdOpenButton) && !(DialogOptions & (fdOKButton | fdNewFileOk));
 }
 
 void TFileDialog::GetFileName(std::string& s) {
