@@ -65,7 +65,8 @@ DosFile::~DosFile() {
     Close();
 }
 
-DosFile::DosFile(DosFile&& o) noexcept : Fd(o.Fd), Reading(o.Reading), Dev(o.Dev), Ino(o.Ino) {
+DosFile::DosFile(DosFile&& o) noexcept
+    : Fd(o.Fd), Reading(o.Reading), Dev(o.Dev), Ino(o.Ino), Attr(o.Attr), Size(o.Size) {
     o.Fd = -1;
     o.Reading = false;
 }
@@ -77,6 +78,8 @@ DosFile& DosFile::operator=(DosFile&& o) noexcept {
         Reading = o.Reading;
         Dev = o.Dev;
         Ino = o.Ino;
+        Attr = o.Attr;
+        Size = o.Size;
         o.Fd = -1;
         o.Reading = false;
     }
@@ -131,6 +134,8 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     }
     Dev = st.st_dev;
     Ino = st.st_ino;
+    Attr = info.Attr;
+    Size = int32_t(st.st_size);
     Reading = mode != fmWrite;
     if (Reading) NoteOpenForReading(Dev, Ino);
     return deOk;

@@ -182,10 +182,10 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     ResolvedPath r;
     int rc = ResolveDosPath(dosDir, r);
     if (rc) return Fail(rc, DosErrorText(rc));
-    struct stat st {};
-    if (!r.LeafExists || stat(r.HostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return Fail(dePathNotFound, DosErrorText(dePathNotFound));
+    // Not a folder (or gone) shows when the folder is opened below.
+    if (!r.LeafExists) return Fail(dePathNotFound, DosErrorText(dePathNotFound));
     if (!UsableHostName(hostName)) return Fail(dePathNotFound, "The name cannot be created");
+    struct stat st {};
     const std::string path = JoinHost(r.HostPath, hostName);
     const bool exists = lstat(path.c_str(), &st) == 0;
     if (exists && !StaysInsideDrive(DriveRoot(r.Drive), path))
@@ -232,8 +232,12 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Rule = rrSame; // from here on it is that file or nothing
     } else {
         if (rule == rrSame) return Fail(deFileNotFound, DosErrorText(deFileNotFound));
-        mode_t mask = umask(0);
-        umask(mask);
+        // The program never changes its mask, so it is read once.
+        static const mode_t mask = [] {
+            mode_t m = umask(0);
+            umask(m);
+            return m;
+        }();
         Mode = 0666 & ~mask;
         Rule = rrAbsent;
     }
