@@ -135,13 +135,19 @@ bool UsableHostName(const std::string& name) {
            !IsReplacingTemporary(name);
 }
 
+bool g_namedOnly = false;
+
 bool ProcFdUsable() {
     static int usable = -1;
     if (usable < 0) usable = access("/proc/self/fd", X_OK) == 0;
-    return usable == 1;
+    return usable == 1 && !g_namedOnly;
 }
 
 } // namespace
+
+void ReplacingFilesUseNamedTemporaries(bool named) {
+    g_namedOnly = named;
+}
 
 ReplacingFile::~ReplacingFile() {
     Abandon();

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,27 +63,44 @@ TEST_F(Replacing, WhatAppearedOrChangedMeanwhileIsNeverReplaced) {
 }
 
 // A process killed in the middle of a replacing write (SIGKILL, or a signal
-// it does not catch) leaves the old file and nothing else.
+// it does not catch) leaves the old file and nothing else; where temporaries
+// must have names, every signal that can be caught removes it, and the one
+// SIGKILL leaves is hidden and shown by no listing.
 TEST_F(Replacing, AProcessKilledHalfwayLeavesTheOldFileAndNothingElse) {
     WriteHost(C + "/PROG.NC", "the old program");
-    for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ReplacingFile f;
-            if (f.Begin("C:\\PROG.NC") != deOk) _exit(2);
-            std::string half(100000, 'x');
-            uint32_t done = 0;
-            f.Write(half.data(), uint32_t(half.size()), done);
-            raise(sig);
-            _exit(3);
+    for (bool named : {false, true})
+        for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ReplacingFilesUseNamedTemporaries(named);
+                ReplacingFile f;
+                if (f.Begin("C:\\PROG.NC") != deOk) _exit(2);
+                std::string half(100000, 'x');
+                uint32_t done = 0;
+                f.Write(half.data(), uint32_t(half.size()), done);
+                raise(sig);
+                _exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+            EXPECT_EQ(ReadHost(C + "/PROG.NC"), "the old program") << sig;
+            std::vector<std::string> left = Entries(C);
+            if (named && sig == SIGKILL) {
+                ASSERT_EQ(left.size(), 2u);
+                EXPECT_EQ(left[0].rfind(".vdtmp-", 0), 0u) << left[0];
+                std::vector<std::string> listed;
+                SearchRec rec;
+                for (int rc = FindFirst("C:\\*.*", faAnyFile, rec); rc == deOk; rc = FindNext(rec))
+                    listed.push_back(rec.Name);
+                EXPECT_EQ(listed, std::vector<std::string>{"PROG.NC"});
+                unlink((C + "/" + left[0]).c_str());
+            } else {
+                EXPECT_EQ(left, std::vector<std::string>{"PROG.NC"})
+                    << sig << (named ? " named" : "");
+            }
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << sig;
-        EXPECT_EQ(ReadHost(C + "/PROG.NC"), "the old program") << sig;
-        EXPECT_EQ(Entries(C), std::vector<std::string>{"PROG.NC"}) << sig;
-    }
 }
 
 } // namespace
