@@ -55,10 +55,6 @@ std::string TypedLeaf(const std::string& path) {
     return comps.empty() ? std::string() : comps.back();
 }
 
-bool IsShortTransferErrno(int err) {
-    return err == ENOSPC || err == EFBIG || err == EDQUOT;
-}
-
 } // namespace
 
 DosFile::~DosFile() {
@@ -195,21 +191,7 @@ int DosFile::BlockWrite(const void* buf, uint32_t count, uint32_t& done) {
     done = 0;
     ClearHostError();
     if (Fd < 0) return deFileNotOpen;
-    const char* p = static_cast<const char*>(buf);
-    while (done < count) {
-        ssize_t n = write(Fd, p + done, count - done);
-        if (n > 0) {
-            done += uint32_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            int err = n == 0 ? ENOSPC : errno;
-            SetHostError(err);
-            if (IsShortTransferErrno(err)) return deOk; // a full disk is a short write
-            return err == EBADF ? deAccessDenied : deDiskWrite;
-        }
-    }
-    return deOk;
+    return WriteHostBlock(Fd, buf, count, done);
 }
 
 int DosFile::Seek(int64_t pos) {

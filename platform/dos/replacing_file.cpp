@@ -285,22 +285,9 @@ int ReplacingFile::Write(const void* buf, uint32_t count, uint32_t& done) {
     done = 0;
     ClearHostError();
     if (Fd < 0) return deFileNotOpen;
-    const char* p = static_cast<const char*>(buf);
-    while (done < count) {
-        ssize_t n = write(Fd, p + done, count - done);
-        if (n > 0) {
-            done += uint32_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            int err = n == 0 ? ENOSPC : errno;
-            SetHostError(err);
-            Why = std::string("Cannot write the file: ") + LastHostError();
-            if (err == ENOSPC || err == EDQUOT || err == EFBIG) return deOk; // short write
-            return deDiskWrite;
-        }
-    }
-    return deOk;
+    int rc = WriteHostBlock(Fd, buf, count, done);
+    if (done < count) Why = std::string("Cannot write the file: ") + LastHostError();
+    return rc;
 }
 
 int ReplacingFile::CopyFrom(DosFile& in, uint32_t count, uint32_t& done, bool& readShort, char* buf,

@@ -5,7 +5,6 @@
 // SHA-256 of every user file before and after: nothing changes but what the
 // operator asked for.
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,15 +240,10 @@ TEST_F(FileSafetyTest, MovesThatKeepTheirSourceSaySo) {
 // erased: the move says so rather than looking done.
 TEST_F(FileSafetyTest, AMoveFromAReadOnlyFileSystemSaysTheSourceStays) {
     const std::string R = Base + "/r";
-    Dir(R);
-    if (mount("vardlink", R.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{R};
+    ScopedTmpfs medium(R, "64k");
+    if (!medium.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     File(R + "/PROG.NC", "on a read-only medium");
-    ASSERT_EQ(mount(nullptr, R.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(medium.MakeReadOnly());
     SetDriveTable({{'C', C}, {'D', D}, {'R', R}});
     ShowIn("R:\\", "D:\\");
     FocusShown("PROG.NC");
@@ -265,13 +259,8 @@ TEST_F(FileSafetyTest, AMoveFromAReadOnlyFileSystemSaysTheSourceStays) {
 // whole, and no temporary is left in the folder.
 TEST_F(FileSafetyTest, AnOverwriteOnAFullDiskKeepsTheOldTarget) {
     const std::string F = Base + "/f";
-    Dir(F);
-    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{F};
+    ScopedTmpfs disk(F, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     File(F + "/PROG.NC", "the old program, whole");
     File(C + "/PROG.NC", std::string(200 * 1024, 'N'));
     SetDriveTable({{'C', C}, {'D', D}, {'F', F}});
