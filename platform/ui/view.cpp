@@ -192,6 +192,7 @@ TRect TView::GetClipRect() const {
 void TView::SetBounds(const TRect& bounds) {
     Origin = bounds.A;
     Size = bounds.B - bounds.A;
+    LayoutSize = HasWanted && bounds == Derived ? DerivedLayout : Size;
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -208,24 +209,30 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    bounds = GetBounds();
-    auto growAxis = [&](int& i, int s, int d) {
-        if (GrowMode & gfGrowRel) {
-            int old = s - d;
-            if (old > 0) i = (i * s + (old >> 1)) / old;
-        } else {
-            i += d;
-        }
+    const TPoint now = Owner ? Owner->LayoutSize : TPoint{};
+    if (!HasWanted || GetBounds() != Derived) {
+        Wanted = GetBounds();
+        WantedFor = now - delta;
+        HasWanted = true;
+    }
+    bounds = Wanted;
+    auto growAxis = [&](int& i, int was, int is) {
+        if ((GrowMode & gfGrowRel) && was > 0)
+            i = (i * is + (was >> 1)) / was;
+        else
+            i += is - was;
     };
-    int sx = Owner ? Owner->Size.X : 0, sy = Owner ? Owner->Size.Y : 0;
-    if (GrowMode & gfGrowLoX) growAxis(bounds.A.X, sx, delta.X);
-    if (GrowMode & gfGrowHiX) growAxis(bounds.B.X, sx, delta.X);
-    if (GrowMode & gfGrowLoY) growAxis(bounds.A.Y, sy, delta.Y);
-    if (GrowMode & gfGrowHiY) growAxis(bounds.B.Y, sy, delta.Y);
+    if (GrowMode & gfGrowLoX) growAxis(bounds.A.X, WantedFor.X, now.X);
+    if (GrowMode & gfGrowHiX) growAxis(bounds.B.X, WantedFor.X, now.X);
+    if (GrowMode & gfGrowLoY) growAxis(bounds.A.Y, WantedFor.Y, now.Y);
+    if (GrowMode & gfGrowHiY) growAxis(bounds.B.Y, WantedFor.Y, now.Y);
+    DerivedLayout = bounds.B - bounds.A;
+    // Only what is drawn is clamped; the layout keeps the size it asked for.
     TPoint mn, mx;
     SizeLimits(mn, mx);
     bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, mn.X, std::max(mn.X, mx.X));
     bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, mn.Y, std::max(mn.Y, mx.Y));
+    Derived = bounds;
 }
 
 void TView::Locate(TRect& bounds) {
