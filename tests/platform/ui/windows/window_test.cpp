@@ -2,6 +2,7 @@
 // close, next and window numbers by keys and mouse.
 #include <gtest/gtest.h>
 
+#include "platform/ui/editor/edit_window.h"
 #include "platform/ui/frame.h"
 #include "tests/platform/ui/windows/win_fixture.h"
 
@@ -203,6 +204,53 @@ TEST_F(WindowTest, CloseAllAsksEveryWindowFirst) {
     EXPECT_NE(Desktop->IndexOf(hidden), -1);
     EXPECT_EQ(hidden->Asked, 0);
     EXPECT_EQ(Text(0, 1, 3), "░░░");
+}
+
+// Tile gives every window at least its minimum size and keeps it on the
+// desktop: when the grid would make the windows too narrow it takes fewer
+// columns and more rows. Windows in different columns never overlap, and
+// while the desktop has room for all of them, none overlaps another.
+TEST_F(WindowTest, TileKeepsMinimumSizesAndStaysOnTheDesktop) {
+    StartApp();
+    const TRect desk(0, 0, 80, 23);
+    const TPoint minSize{24, 6}; // the editor window's
+    const int roomFor = (80 / minSize.X) * (23 / minSize.Y);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16}) {
+        SCOPED_TRACE(testing::Message() << n << " windows");
+        std::vector<TEditWindow*> wins;
+        for (int i = 0; i < n; ++i) wins.push_back(Open(new TEditWindow(desk, "", 0)));
+        ui.Command(cmTile);
+        for (std::size_t i = 0; i < wins.size(); ++i) {
+            const TRect b = wins[i]->GetBounds();
+            EXPECT_GE(b.B.X - b.A.X, minSize.X) << "window " << i;
+            EXPECT_GE(b.B.Y - b.A.Y, minSize.Y) << "window " << i;
+            EXPECT_TRUE(b.A.X >= 0 && b.A.Y >= 0 && b.B.X <= 80 && b.B.Y <= 23)
+                << "window " << i << " at " << b.A.X << "," << b.A.Y << "-" << b.B.X << ","
+                << b.B.Y;
+            for (std::size_t k = 0; k < i; ++k) {
+                TRect o = wins[k]->GetBounds();
+                const bool sameColumn = o.A.X == b.A.X;
+                o.Intersect(b);
+                if (!sameColumn || n <= roomFor) {
+                    EXPECT_TRUE(o.Empty()) << "windows " << k << " and " << i << " overlap";
+                }
+            }
+        }
+        // On the screen: the last column holds the right frame edge of the
+        // windows there (nothing runs off), and with room for all, every
+        // window shows its top-left corner.
+        EXPECT_NE(ui.Term().CharAt(79, 2), ' ') << Dump();
+        if (n <= roomFor) {
+            int corners = 0;
+            for (int y = 1; y < 24; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    uint8_t c = ui.Term().CharAt(x, y);
+                    corners += c == frame_chars::DoubleTL || c == frame_chars::SingleTL;
+                }
+            EXPECT_EQ(corners, n) << Dump();
+        }
+        ui.Call([] { CloseAllWindows(Desktop); });
+    }
 }
 
 } // namespace
