@@ -128,6 +128,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
         close(fd);
         return nullptr;
     }
+    t->SetEndOnHangUp(true);
     return t;
 }
 
@@ -522,6 +523,7 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
                 decoder_.Feed(buf, static_cast<size_t>(n), NowMs());
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 hungUp_ = true;
+                if (endOnHangUp_) TerminalGuardHangUp();
             }
         }
     }

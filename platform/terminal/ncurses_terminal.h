@@ -42,6 +42,9 @@ public:
     bool Utf8() const { return utf8_; }
     // The terminal stopped answering (hung up); reads then only wait.
     bool HungUp() const { return hungUp_; }
+    // Whether losing the terminal ends the program (as SIGHUP does); so
+    // for the controlling terminal Open takes.
+    void SetEndOnHangUp(bool end) { endOnHangUp_ = end; }
 
 private:
     NcursesTerminal() = default;
@@ -83,6 +86,7 @@ private:
 
     InputDecoder decoder_;
     bool hungUp_ = false;
+    bool endOnHangUp_ = false;
     // The Linux console's descriptor for its shift state; -1 elsewhere.
     int consoleFd_ = -1;
     bool suspended_ = false;

@@ -139,6 +139,20 @@ bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error) {
     return true;
 }
 
+void TerminalGuardHangUp() {
+    RestoreTerminalNow();
+    struct sigaction old {};
+    sigaction(SIGHUP, nullptr, &old);
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) signal(SIGHUP, SIG_DFL);
+    sigset_t hup;
+    sigemptyset(&hup);
+    sigaddset(&hup, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+    raise(SIGHUP);
+    // A handler of someone else's that returned: end all the same.
+    _exit(128 + SIGHUP);
+}
+
 void TerminalGuardRemove() {
     if (!g_installed) return;
     g_armed = 0;
