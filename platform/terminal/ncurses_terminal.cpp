@@ -265,6 +265,7 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     decoder_.SetUtf8(utf8_);
     mouseOn_ = kMouseOn;
     mouseOff_ = kMouseOff;
+    TerminalGuardCatchStop(mouseOff_, mouseOn_);
 
     width_ = COLS;
     height_ = LINES;

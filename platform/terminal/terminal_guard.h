@@ -31,6 +31,11 @@ bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error);
 // program as SIGHUP does, also when SIGHUP is ignored (nohup), for a
 // program without its terminal has no one left to serve.
 [[noreturn]] void TerminalGuardHangUp();
+// Stop and continue (SIGTSTP, then SIGCONT): the terminal's own stop
+// handling (ncurses') runs as before, with mouseOff sent before it and
+// mouseOn after the program continues, so that a stopped program leaves no
+// mouse reporting on in the shell. Called once ncurses has its handler in.
+void TerminalGuardCatchStop(const std::string& mouseOff, const std::string& mouseOn);
 // Puts the handlers of before back; nothing is restored by the guard after.
 void TerminalGuardRemove();
 // The guard's terminal was given back (restored) by the backend itself.
