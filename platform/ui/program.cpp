@@ -314,6 +314,10 @@ void TProgram::GetEvent(TEvent& event) {
     }
 }
 
+void TProgram::ForgetMouseButtons() {
+    Mouse.Held = 0;
+}
+
 void TProgram::PutEvent(TEvent& event) {
     Pending.push_back(event);
 }
