@@ -1,6 +1,7 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <vector>
 
@@ -503,14 +504,39 @@ bool TView::EventAvail() {
 }
 
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
-    do {
+    // Some terminals drop the release when the pointer leaves the window;
+    // without one the drag would hold every key and the clock. A key or a
+    // command (put back, to be handled once the drag is over) or a second
+    // without any mouse report ends the drag as a release where the mouse
+    // was last seen.
+    constexpr auto ReleaseTimeout = std::chrono::seconds(1);
+    TPoint where = event.Mouse.Where;
+    auto lastReport = std::chrono::steady_clock::now();
+    for (;;) {
         GetEvent(event);
         if (Application && Application->Aborting()) {
             event.What = evMouseUp;
             return false;
         }
-    } while (!(event.What & (mask | evMouseUp)));
-    return event.What != evMouseUp;
+        const auto now = std::chrono::steady_clock::now();
+        if (event.What & (evMouseDown | evMouseMove | evMouseUp | evMouseWheel)) {
+            where = event.Mouse.Where;
+            lastReport = now;
+        }
+        const bool ended = (event.What & (evKeyDown | evCommand)) != 0;
+        const bool timedOut = now - lastReport >= ReleaseTimeout;
+        if (!ended && !timedOut && (event.What & (mask | evMouseUp)))
+            return event.What != evMouseUp;
+        if (ended) PutEvent(event);
+        if (ended || timedOut) {
+            if (Application) Application->ForgetMouseButtons();
+            event = TEvent{};
+            event.What = evMouseUp;
+            event.Mouse.Where = where;
+            event.Mouse.ReleaseLost = true;
+            return false;
+        }
+    }
 }
 
 void TView::KeyEvent(TEvent& event) {

@@ -2,6 +2,10 @@
 // close, next and window numbers by keys and mouse.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/ui/button.h"
 #include "platform/ui/editor/edit_window.h"
 #include "platform/ui/frame.h"
 #include "tests/platform/ui/windows/win_fixture.h"
@@ -251,6 +255,55 @@ TEST_F(WindowTest, TileKeepsMinimumSizesAndStaysOnTheDesktop) {
         }
         ui.Call([] { CloseAllWindows(Desktop); });
     }
+}
+
+// Some terminals drop the release when the pointer leaves the window. A
+// press whose release never comes must not hold the program: a key ends the
+// drag (and is handled), and so does a second without any mouse report;
+// then the idle passes (the clock) and the keys go on.
+TEST_F(WindowTest, ADragWhoseReleaseNeverComesEndsOnAKeyOrAfterASecond) {
+    TwoWindows(); // Beta, in front, spans columns 35-64 of rows 1-10
+    // Ended by a key.
+    ui.Input([](HeadlessTerminal& t) {
+        t.PushMouseDown(45, 1);
+        t.PushMouseMove(47, 3);
+    });
+    EXPECT_EQ(b->Origin, TPoint(37, 2)) << "the drag moves the window";
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_TRUE(Saw(247)) << "the key that ended the drag is handled";
+    EXPECT_FALSE(b->GetState(sfDragging));
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseMove(60, 12); });
+    EXPECT_EQ(b->Origin, TPoint(37, 2)) << "the window stays where the drag ended";
+
+    // Ended by a second without a report.
+    ui.Input([](HeadlessTerminal& t) {
+        t.PushMouseDown(47, 3);
+        t.PushMouseMove(45, 2);
+    });
+    EXPECT_EQ(b->Origin, TPoint(35, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ui.IdlePasses(3);
+    EXPECT_FALSE(b->GetState(sfDragging));
+    const uint64_t idle = app->EmptyEvents;
+    ui.IdlePasses(3);
+    EXPECT_GT(app->EmptyEvents, idle) << "idle passes go on";
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_EQ(Count(247), 2);
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseMove(60, 12); });
+    EXPECT_EQ(b->Origin, TPoint(35, 1));
+
+    // A button whose release is lost is not pressed: only a release says
+    // the operator meant it.
+    auto* go = new TButton(TRect(2, 2, 12, 4), "~G~o", 300, bfNormal);
+    ui.Call([&] { b->Insert(go); });
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseDown(40, 4); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ui.IdlePasses(3);
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_EQ(Count(247), 3);
+    EXPECT_EQ(Count(300), 0);
+    ui.Click(40, 4);
+    EXPECT_EQ(Count(300), 1) << "a click presses it";
 }
 
 } // namespace
