@@ -313,9 +313,12 @@ void NcursesTerminal::SetUpColours() {
     }
     if (!has_colors()) {
         colors_ = 0;
+        // As the PC's monochrome screen read them (see Terminal::Monochrome).
+        // Shadows (dark grey on black) stay plain.
         for (int a = 0; a < 256; ++a) {
             if ((a >> 4) & 7) attrOf_[a] |= A_REVERSE;
-            if (a & 8) attrOf_[a] |= A_BOLD;
+            if ((a & 8) && a != 0x08) attrOf_[a] |= A_BOLD;
+            if ((a & 7) == 1) attrOf_[a] |= A_UNDERLINE;
         }
         return;
     }

@@ -36,6 +36,7 @@ public:
     void Suspend() override;
     void Resume() override;
     void Beep() override;
+    bool Monochrome() const override { return colors_ == 0; }
 
     // What the terminal offers, as found at Open.
     int Colors() const { return colors_; }

@@ -97,7 +97,7 @@ TDesktop* TProgram::InitDesktop(TRect r) {
 }
 
 TPalette TProgram::GetPalette() const {
-    return VL_PALETTE(cpAppColor);
+    return Term.Monochrome() ? VL_PALETTE(cpAppMonochrome) : VL_PALETTE(cpAppColor);
 }
 
 void TProgram::DestroyLater(TView* p) {
