@@ -430,7 +430,9 @@ TEST(NcursesTerminal, LosingTheInputEndsTheProgramAsSighupDoes) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
-        const std::string out = pty.Take();
+        // On a busy machine the reader may lag behind the child's exit.
+        std::string out;
+        for (int i = 0; i < 50 && !Has(out, "\x1b[?1000l"); ++i) out += pty.Take();
         EXPECT_TRUE(Has(out, "\x1b[?1000l")) << "mouse reporting left on";
         termios after{};
         ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
