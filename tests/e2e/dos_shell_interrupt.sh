@@ -10,12 +10,7 @@ e2e_start
 printf '#!/bin/sh\nPS1="dos> " exec /bin/sh +m -i\n' >"$E2E_TMP/plainsh"
 chmod +x "$E2E_TMP/plainsh"
 e2e_line "cd $E2E_TMP && SHELL=$E2E_TMP/plainsh VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
-e2e_wait 'F10 Menu' 10
-e2e_keys M-f
-e2e_wait 'DOS shell' 5
-e2e_keys d
-e2e_wait 'Type EXIT to return' 10
-sleep 0.5
+e2e_dos_shell
 # A command interrupted, then Ctrl-C and Ctrl-\ at the prompt itself.
 e2e_line 'sleep 20; echo slept'
 sleep 0.5
