@@ -40,8 +40,8 @@ std::vector<std::string> Subdirectories(const std::string& dir) {
     SearchRec r;
     for (int rc = FindFirst(AddBackslash(dir) + "*.*", faDirectory, r); rc == deOk;
          rc = FindNext(r))
-        if ((r.Attr & faDirectory) && !(r.Attr & (faHidden | faSysFile)) && r.Name != "." &&
-            r.Name != "..")
+        if ((r.Attr & faDirectory) && !(r.Attr & (faHidden | faSysFile | faDirLink)) &&
+            r.Name != "." && r.Name != "..")
             names.push_back(r.Name);
     FindClose(r);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -132,7 +132,7 @@ TChDirDialog::TChDirDialog(uint16_t options, uint8_t histId)
     : TDialog(TRect(0, 0, 48, 17), "Change Directory") {
     Options |= ofCentered;
 
-    DirInput = new TInputLine(TRect(3, 3, 42, 4), static_cast<int>(kMaxDosPath));
+    DirInput = new TInputLine(TRect(3, 3, 42, 4), kNameLineLength);
     Insert(DirInput);
     Insert(new TLabel(TRect(2, 2, 17, 3), "Directory ~n~ame", DirInput));
     Insert(new THistory(TRect(42, 3, 45, 4), DirInput, histId));

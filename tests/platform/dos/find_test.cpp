@@ -84,7 +84,9 @@ TEST_F(Find, AttributeMasks) {
     ASSERT_EQ(mkdir((f + "DIR").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((f + ".git").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo((f + "PIPE").c_str(), 0644), 0);
-    ASSERT_EQ(symlink(D.c_str(), (f + "LINK").c_str()), 0);
+    ASSERT_EQ(symlink((C + "/SUB/DIR").c_str(), (f + "LINK").c_str()), 0);
+    // Out of the drive: not there at all, for any mask.
+    ASSERT_EQ(symlink(D.c_str(), (f + "OUTSIDE").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (f + "DANGLE").c_str()), 0);
 
     auto all = Attrs("C:\\SUB\\*.*", faAnyFile);
@@ -146,7 +148,7 @@ TEST_F(Find, ATreeWalkNeverEntersALinkedDirectory) {
     CollectTree("C:\\TREE\\", files, 0);
     EXPECT_EQ(files, (std::vector<std::string>{"C:\\TREE\\SUB\\IN.NC"}));
     auto attrs = Attrs("C:\\TREE\\SUB\\*.*", faDirectory);
-    EXPECT_EQ(attrs["TOD"], faDirectory | faDirLink);
+    EXPECT_EQ(attrs.count("TOD"), 0u) << "a link out of the drive is not there";
     EXPECT_EQ(attrs["UP"], faDirectory | faDirLink);
 }
 
@@ -184,6 +186,22 @@ TEST_F(Find, ResultsCarryTheLastChangeInLocalTime) {
     ASSERT_EQ(FindFirst("C:\\T.NC", faAnyFile, sr), deOk);
     EXPECT_EQ(sr.Time, (uint32_t(41 << 9 | 3 << 5 | 5) << 16) | (9 << 11 | 5 << 5 | 3));
     EXPECT_EQ(sr.Size, 5);
+}
+
+} // namespace
+
+namespace {
+
+// A temporary of a replacing write that was never renamed (the program was
+// killed) is nobody's file: no listing shows it, no name reaches it.
+TEST_F(Find, TemporariesOfReplacingWritesAreNeverShown) {
+    WriteHost(C + "/PROG.NC", "p");
+    WriteHost(C + "/.vdtmp-1234-5678-1", "half a program");
+    EXPECT_EQ(Names("C:\\*.*", faAnyFile), (std::vector<std::string>{"PROG.NC"}));
+    SearchRec sr;
+    EXPECT_EQ(FindFirst("C:\\.vdtmp-1234-5678-1", faAnyFile, sr), deNoMoreFiles);
+    DosFile f;
+    EXPECT_EQ(f.Open("C:\\.vdtmp-1234-5678-1", fmRead), deFileNotFound);
 }
 
 } // namespace

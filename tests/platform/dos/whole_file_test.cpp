@@ -3,8 +3,6 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/whole_file.h"
 
-#include <sys/mount.h>
-
 namespace {
 
 using SaveFile = DosTempTest;
@@ -26,12 +24,30 @@ TEST_F(SaveFile, ReplacesAndKeepsThePermissions) {
     EXPECT_TRUE(HostExists(C + "/Fresh.nc"));
 }
 
-TEST_F(SaveFile, ThroughALinkTheFileItPointsToIsReplaced) {
-    WriteHost(D + "/REAL.NC", "old");
-    ASSERT_EQ(symlink((D + "/REAL.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
+TEST_F(SaveFile, ThroughALinkInsideTheDriveTheFileItPointsToIsReplaced) {
+    ASSERT_EQ(mkdir((C + "/REAL").c_str(), 0755), 0);
+    WriteHost(C + "/REAL/PROG.NC", "old");
+    ASSERT_EQ(symlink((C + "/REAL/PROG.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
     std::string reason;
     ASSERT_EQ(SaveFileReplacing("C:\\LINK.NC", "new", 3, reason), deOk) << reason;
-    EXPECT_EQ(ReadHost(D + "/REAL.NC"), "new");
+    EXPECT_EQ(ReadHost(C + "/REAL/PROG.NC"), "new");
+    struct stat st {};
+    ASSERT_EQ(lstat((C + "/LINK.NC").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A link that leads out of the drive is not there: a save through it must
+// not write outside, and the link itself stays as it was.
+TEST_F(SaveFile, ThroughALinkOutOfTheDriveNothingOutsideIsWritten) {
+    WriteHost(D + "/OUTSIDE.NC", "outside");
+    ASSERT_EQ(symlink((D + "/OUTSIDE.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
+    ASSERT_EQ(mkdir((D + "/DIR").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((D + "/DIR").c_str(), (C + "/OUT").c_str()), 0);
+    std::string reason;
+    EXPECT_NE(SaveFileReplacing("C:\\LINK.NC", "new", 3, reason), deOk);
+    EXPECT_NE(SaveFileReplacing("C:\\OUT\\NEW.NC", "new", 3, reason), deOk);
+    EXPECT_EQ(ReadHost(D + "/OUTSIDE.NC"), "outside");
+    EXPECT_EQ(Entries(D + "/DIR"), std::vector<std::string>{});
     struct stat st {};
     ASSERT_EQ(lstat((C + "/LINK.NC").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -60,13 +76,8 @@ TEST_F(SaveFile, RefusalsLeaveTheOldFileAndNoTemporary) {
 
 TEST_F(SaveFile, AFullDiskOrAReadOnlyFolderLeavesTheOldFile) {
     std::string F = Base + "/f";
-    ASSERT_EQ(mkdir(F.c_str(), 0755), 0);
-    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{F};
+    ScopedTmpfs disk(F, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     SetDriveTable({{'C', C}, {'F', F}});
     WriteHost(F + "/PROG.NC", "old text");
     std::string big(256 * 1024, 'x'), reason;
@@ -75,7 +86,7 @@ TEST_F(SaveFile, AFullDiskOrAReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(ReadHost(F + "/PROG.NC"), "old text");
     EXPECT_EQ(Entries(F), std::vector<std::string>{"PROG.NC"});
 
-    ASSERT_EQ(mount(nullptr, F.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(disk.MakeReadOnly());
     EXPECT_EQ(SaveFileReplacing("F:\\PROG.NC", "new", 3, reason), deAccessDenied);
     EXPECT_NE(reason.find("Read-only file system"), std::string::npos) << reason;
     EXPECT_EQ(ReadHost(F + "/PROG.NC"), "old text");
