@@ -1,8 +1,8 @@
-// The text viewer's line splitting on any file. Lines end at CR, an LF right
-// after a CR belongs to that line end, a lone LF stays in its line, Ctrl-Z
-// ends the file, and a line keeps at most its first 255 bytes: so the lines
-// joined again with CR give back the file up to Ctrl-Z with each CR LF as CR
-// (when no line was cut), and no line holds a CR or a Ctrl-Z.
+// The text viewer's line splitting on any file. Lines end at CR LF, at a CR
+// alone and at an LF alone, Ctrl-Z ends the file, and a line keeps at most
+// its first 255 bytes: so the lines joined again with CR give back the file
+// up to Ctrl-Z with every line end made a CR (when no line was cut), and no
+// line holds a CR, an LF or a Ctrl-Z.
 //
 // Input: the file's bytes.
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = file.substr(0, file.find('\x1A'));
     std::string expected;
     for (size_t i = 0; i < text.size(); ++i) {
-        expected += text[i];
+        expected += text[i] == '\n' ? '\r' : text[i];
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
     size_t expectedCount = 0;
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines.At(i);
         FUZZ_CHECK(line.size() <= size_t(MaxViewerLine), FuzzShow(file) + ": a line too long");
-        FUZZ_CHECK(line.find_first_of("\r\x1A") == std::string_view::npos,
-                   FuzzShow(file) + ": line " + std::to_string(i) + " holds a CR or Ctrl-Z");
+        FUZZ_CHECK(line.find_first_of("\r\n\x1A") == std::string_view::npos,
+                   FuzzShow(file) + ": line " + std::to_string(i) + " holds a CR, an LF or Ctrl-Z");
         cut = cut || line.size() == size_t(MaxViewerLine);
         joined.append(line);
         if (i + 1 < lines.Count() || (!expected.empty() && expected.back() == '\r')) joined += '\r';
