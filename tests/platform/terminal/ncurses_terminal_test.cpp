@@ -34,11 +34,10 @@ public:
         if (name == nullptr) return;
         slave_ = open(name, O_RDWR | O_NOCTTY);
         SetSize(cols, rows);
-        reader_ = std::thread([this] { ReadLoop(); });
+        StartReader();
     }
     ~Pty() {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
+        StopReader();
         if (slave_ >= 0) close(slave_);
         if (master_ >= 0) close(master_);
     }
@@ -49,6 +48,15 @@ public:
         ws.ws_col = static_cast<unsigned short>(cols);
         ws.ws_row = static_cast<unsigned short>(rows);
         ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    // A fork while the reader thread is anywhere in the sanitizers' allocator
+    // leaves the child with its lock held for good (it hung there): the
+    // reader stops for the fork and starts again in the parent.
+    pid_t Fork() {
+        StopReader();
+        const pid_t pid = fork();
+        if (pid != 0) StartReader();
+        return pid;
     }
     void Send(const std::string& bytes) {
         [[maybe_unused]] ssize_t w = write(master_, bytes.data(), bytes.size());
@@ -70,6 +78,14 @@ public:
     }
 
 private:
+    void StartReader() {
+        stop_ = false;
+        reader_ = std::thread([this] { ReadLoop(); });
+    }
+    void StopReader() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+    }
     void ReadLoop() {
         while (!stop_) {
             pollfd p{master_, POLLIN, 0};
@@ -318,7 +334,7 @@ TEST_P(NcursesTerminalExit, LeavesTheTerminalUsable) {
     ASSERT_TRUE(pty.Ok());
     termios before{};
     ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
-    const pid_t pid = fork();
+    const pid_t pid = pty.Fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         // The crash reports of the sanitizers would only clutter the output.
@@ -410,7 +426,7 @@ TEST(NcursesTerminal, LosingTheInputEndsTheProgramAsSighupDoes) {
         ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
         int in[2];
         ASSERT_EQ(pipe(in), 0);
-        const pid_t pid = fork();
+        const pid_t pid = pty.Fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(in[1]);
