@@ -69,3 +69,84 @@ e2e_check_sane() {
     e2e_line "echo sane-\$((40+2))"
     e2e_wait '^sane-42' 5
 }
+
+# ---- files: what the operator's files hold, before and after ----
+
+# e2e_sha256 FILE: the file's sha256 in hex (openssl where present: it is
+# several times faster on the large files of the kill test).
+if command -v openssl >/dev/null 2>&1; then
+    e2e_sha256() { openssl dgst -sha256 -r "$1" | cut -d' ' -f1; }
+else
+    e2e_sha256() { sha256sum "$1" | cut -d' ' -f1; }
+fi
+
+# e2e_tree_sums DIR [FIND-ARGS...]: "sha256  ./relative/path" of every file
+# under DIR (links not followed), in byte order of the paths. Extra find
+# arguments narrow the set, e.g. ! -name BIG.BIN.
+e2e_tree_sums() {
+    _sums_dir=$1
+    shift
+    (cd "$_sums_dir" && find . "$@" -type f | LC_ALL=C sort | while IFS= read -r f; do
+        printf '%s  %s\n' "$(e2e_sha256 "$f")" "$f"
+    done)
+}
+
+# e2e_tree_dirs DIR: every folder under DIR, relative, in byte order.
+e2e_tree_dirs() { (cd "$1" && find . -type d | LC_ALL=C sort); }
+
+# e2e_same WHAT BEFORE AFTER: fails with the difference when they differ.
+e2e_same() {
+    [ "$2" = "$3" ] && return 0
+    printf '%s\n' "$2" > "$E2E_TMP/.same-before"
+    printf '%s\n' "$3" > "$E2E_TMP/.same-after"
+    echo "---- $1: before / after ----"
+    diff "$E2E_TMP/.same-before" "$E2E_TMP/.same-after"
+    e2e_fail "$1 changed"
+}
+
+# e2e_now_ms: wall clock in milliseconds.
+e2e_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# e2e_wait_fine PATTERN [SECONDS]: e2e_wait polling every 20 ms, for timing.
+e2e_wait_fine() {
+    pattern=$1
+    _fine_end=$(($(e2e_now_ms) + ${2:-10} * 1000))
+    while [ "$(e2e_now_ms)" -lt "$_fine_end" ]; do
+        if e2e_screen | grep -Eq -- "$pattern"; then return 0; fi
+        sleep 0.02
+    done
+    e2e_fail "timed out waiting for /$pattern/"
+}
+
+# ---- the program run straight in the pane, without a shell around it ----
+
+# e2e_spawn COMMAND: replaces whatever runs in the pane by COMMAND on a
+# fresh terminal (the modes a killed program left go with the old one). The
+# pane stays after COMMAND ends, so its last screen and status can be read.
+e2e_spawn() {
+    tmux set-option -w -t "$E2E_SESSION" remain-on-exit on >/dev/null 2>&1
+    tmux respawn-pane -k -t "$E2E_SESSION" "$1" || e2e_fail "respawn-pane failed"
+}
+
+# The process started by e2e_spawn (start it with exec so it is the program).
+e2e_pane_pid() { tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}'; }
+
+# e2e_wait_dead [SECONDS]: until the pane's process has ended.
+e2e_wait_dead() {
+    _dead_i=0
+    while [ "$_dead_i" -lt $((${1:-10} * 50)) ]; do
+        [ "$(tmux display-message -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ] && return 0
+        sleep 0.02
+        _dead_i=$((_dead_i + 1))
+    done
+    e2e_fail "the program did not end"
+}
+
+# Exit status of the pane's ended process.
+e2e_pane_status() { tmux display-message -p -t "$E2E_SESSION" '#{pane_dead_status}'; }
+
+# e2e_random_ms MAX: a random whole number from 0 to MAX - 1.
+e2e_random_ms() {
+    _rand_n=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+    echo $((_rand_n % $1))
+}

@@ -1,0 +1,109 @@
+#!/bin/sh
+# The commander copies a 200 MB file over an older one of the same name on
+# another drive, and the program is killed at a random moment of the copy:
+# 20 rounds, SIGTERM and SIGKILL in turn. After every round the target is
+# either the old file or the complete new one, never a cut one; the source
+# and every other file are unchanged; the target folder holds no stray file
+# (a hidden temporary may stay behind a SIGKILL, nothing at all a SIGTERM).
+# E2E_ROUNDS sets the number of rounds.
+BIN=$1
+. "$(dirname "$0")/lib/common.sh"
+
+ROUNDS=${E2E_ROUNDS:-20}
+C=$E2E_TMP/c
+D=$E2E_TMP/d
+KEEP=$E2E_TMP/keep
+mkdir -p "$C" "$D" "$KEEP"
+head -c 200000000 /dev/urandom > "$C/BIG.BIN"
+head -c 100000 /dev/urandom > "$KEEP/old.bin"
+printf 'G01 X10\r\nM30\r\n' > "$C/PROG.NC"
+printf 'G02 Y20\r\nM30\r\n' > "$D/OTHER.NC"
+new_sum=$(e2e_sha256 "$C/BIG.BIN")
+old_sum=$(e2e_sha256 "$KEEP/old.bin")
+
+put_old_target() {
+    cp "$KEEP/old.bin" "$D/BIG.BIN"
+    touch -d '2020-01-01 00:00' "$D/BIG.BIN"
+}
+put_old_target
+sums_c=$(e2e_tree_sums "$C")
+sums_d=$(e2e_tree_sums "$D" ! -name BIG.BIN)
+
+# Starts the program with drive D current, sets the left panel to drive C,
+# asks for the copy of BIG.BIN and confirms it and the overwrite; returns
+# as the last Enter is sent.
+start_copy() {
+    e2e_spawn "cd '$D' && exec env VARDLINK_DRIVES='C=$C;D=$D' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual '$BIN'"
+    e2e_wait 'F10 Menu' 10
+    e2e_keys M-t
+    e2e_wait 'Commander\.\.' 5
+    e2e_keys n
+    e2e_wait 'ViewText' 5
+    e2e_keys l
+    e2e_wait 'LOpts' 5
+    e2e_keys Up M-o
+    e2e_wait '^║ C:\\ ' 5
+    e2e_keys c
+    e2e_wait 'C:\\BIG\.BIN' 5
+    e2e_keys Enter
+    e2e_wait 'File Exists,Overwrite It\?' 5
+    e2e_keys Enter
+}
+
+# Every file outside the target as it was; the target folder holds the
+# target, the other file and, where allowed, hidden leftovers (removed).
+check_round() {
+    e2e_same "files of drive C" "$sums_c" "$(e2e_tree_sums "$C")"
+    e2e_same "other files of drive D" "$sums_d" "$(e2e_tree_sums "$D" ! -name BIG.BIN)"
+    stray=$(ls -A "$D" | grep -v -e '^BIG\.BIN$' -e '^OTHER\.NC$')
+    visible=$(printf '%s\n' "$stray" | grep -v -e '^\.' -e '^$')
+    [ -z "$visible" ] || e2e_fail "round $1 (SIG$2): stray files in the target folder: $visible"
+    if [ -n "$stray" ]; then
+        [ "$2" = KILL ] || e2e_fail "round $1 (SIG$2): temporary left behind: $stray"
+        leftovers=$((leftovers + 1))
+        (cd "$D" && printf '%s\n' "$stray" | while IFS= read -r f; do rm -f -- "$f"; done)
+    fi
+}
+
+e2e_start
+
+# A whole copy first: it must give the new file, and it measures how long
+# a copy runs (from the last Enter until the target is listed with its new
+# size and the progress window is gone).
+start_copy
+t0=$(e2e_now_ms)
+e2e_wait_fine '^║ big .*195313k ▲ big +bin .*195313k ▲' 60
+while e2e_screen | grep -q 'CopyFile'; do sleep 0.02; done
+duration=$(($(e2e_now_ms) - t0))
+[ "$(e2e_sha256 "$D/BIG.BIN")" = "$new_sum" ] || e2e_fail "a whole copy did not give the source's bytes"
+kill -s TERM "$(e2e_pane_pid)"
+e2e_wait_dead 10
+check_round 0 TERM
+put_old_target
+
+old=0
+new=0
+leftovers=0
+round=1
+while [ "$round" -le "$ROUNDS" ]; do
+    if [ $((round % 2)) -eq 1 ]; then sig=TERM; else sig=KILL; fi
+    delay=$(e2e_random_ms "$duration")
+    start_copy
+    pid=$(e2e_pane_pid)
+    sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    kill -s "$sig" "$pid"
+    e2e_wait_dead 10
+    sum=$(e2e_sha256 "$D/BIG.BIN" 2>/dev/null)
+    if [ "$sum" = "$old_sum" ]; then
+        old=$((old + 1))
+    elif [ "$sum" = "$new_sum" ]; then
+        new=$((new + 1))
+    else
+        e2e_fail "round $round: SIG$sig after $delay ms left a target of $(wc -c < "$D/BIG.BIN" 2>/dev/null || echo no) bytes, neither the old file nor the new one"
+    fi
+    check_round "$round" "$sig"
+    [ "$sum" = "$old_sum" ] || put_old_target
+    round=$((round + 1))
+done
+echo "kill test: $ROUNDS rounds, $old ended with the old file, $new with the new one, $leftovers hidden temporaries after SIGKILL; a copy of 200 MB takes $duration ms"
+echo "PASS"
