@@ -55,7 +55,7 @@ start_copy() {
 check_round() {
     e2e_same "files of drive C" "$sums_c" "$(e2e_tree_sums "$C")"
     e2e_same "other files of drive D" "$sums_d" "$(e2e_tree_sums "$D" ! -name BIG.BIN)"
-    stray=$(ls -A "$D" | grep -v -e '^BIG\.BIN$' -e '^OTHER\.NC$')
+    stray=$(e2e_entries "$D" | grep -v -e '^BIG\.BIN$' -e '^OTHER\.NC$')
     visible=$(printf '%s\n' "$stray" | grep -v -e '^\.' -e '^$')
     [ -z "$visible" ] || e2e_fail "round $1 (SIG$2): stray files in the target folder: $visible"
     if [ -n "$stray" ]; then

@@ -30,8 +30,9 @@ e2e_start() {
 
 e2e_screen() { tmux capture-pane -p -t "$E2E_SESSION"; }
 
-# e2e_wait PATTERN [SECONDS]: waits until the screen matches (grep -E).
-e2e_wait() {
+# e2e_seen PATTERN [SECONDS]: true as soon as the screen matches (grep -E),
+# false when it has not within SECONDS.
+e2e_seen() {
     pattern=$1
     limit=${2:-10}
     i=0
@@ -40,7 +41,12 @@ e2e_wait() {
         sleep 0.1
         i=$((i + 1))
     done
-    e2e_fail "timed out waiting for /$pattern/"
+    return 1
+}
+
+# e2e_wait PATTERN [SECONDS]: waits until the screen matches (grep -E).
+e2e_wait() {
+    e2e_seen "$@" || e2e_fail "timed out waiting for /$1/"
 }
 
 # e2e_wait_gone PATTERN [SECONDS]
@@ -150,3 +156,6 @@ e2e_random_ms() {
     _rand_n=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
     echo $((_rand_n % $1))
 }
+
+# e2e_entries DIR: the names in DIR, hidden ones too, in byte order.
+e2e_entries() { LC_ALL=C ls -A "$1"; }
