@@ -159,3 +159,14 @@ e2e_random_ms() {
 
 # e2e_entries DIR: the names in DIR, hidden ones too, in byte order.
 e2e_entries() { LC_ALL=C ls -A "$1"; }
+
+# e2e_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false when
+# it has not within SECONDS (for files the program writes or removes).
+e2e_until() {
+    _until_end=$(($(e2e_now_ms) + $1 * 1000))
+    shift
+    while ! "$@"; do
+        [ "$(e2e_now_ms)" -lt "$_until_end" ] || return 1
+        sleep 0.05
+    done
+}
