@@ -6,13 +6,14 @@ BIN=$1
 E2E_W=200
 . "$(dirname "$0")/lib/common.sh"
 
-# value|the bad entry as the line must quote it
+# value|the bad entry as the line must quote it (none where no entry is
+# bad in itself, only no drive is left)
 CASES='C=|C=
 1=/tmp|1=/tmp
 C=/tmp;C=/var|C=/var
 C=relative|C=relative
 C=;D=/tmp|C=
-C=/no/such/folder|C=/no/such/folder'
+C=/no/such/folder|'
 
 e2e_start
 printf '%s\n' "$CASES" > "$E2E_TMP/cases"
@@ -28,7 +29,7 @@ while IFS="|" read -r value entry <&3; do
     VARDLINK_DRIVES=*) ;;
     *) e2e_fail "VARDLINK_DRIVES='$value': the line does not start with VARDLINK_DRIVES=: $line" ;;
     esac
-    printf '%s\n' "$line" | grep -qF "\"$entry\"" ||
+    [ -z "$entry" ] || printf '%s\n' "$line" | grep -qF "\"$entry\"" ||
         e2e_fail "VARDLINK_DRIVES='$value': the line does not name \"$entry\": $line"
 
     # On the terminal, as the operator starts it.

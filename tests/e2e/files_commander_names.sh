@@ -108,7 +108,8 @@ dirs=$(e2e_tree_dirs "$T")
 commander "$T" "C=$T;F=$T"
 e2e_keys r
 e2e_wait 'ROpts' 5
-e2e_keys End M-o
+# The drive list is C:, F: and perhaps the program's own folder's letter.
+e2e_keys Home Down M-o
 e2e_wait '^║ .* F:\\ ' 5
 e2e_keys l
 e2e_wait 'LOpts' 5
@@ -120,8 +121,10 @@ e2e_keys m
 # answered as the operator did when the fault was found.
 refused=no
 n=0
-while [ "$n" -lt 4 ] && e2e_seen 'Cannot Copy or Move in The samne Path!|Move Anyway|OverwriteMethod|directories and' 3; do
-    if e2e_screen | grep -q 'Cannot Copy or Move in The samne Path!'; then
+while [ "$n" -lt 4 ] && e2e_seen 'Cannot Copy or Move in The samne|Move Anyway|OverwriteMethod|directories and' 3; do
+    # The box breaks the line before "Path!".
+    if e2e_screen | grep -q 'Cannot Copy or Move in The samne'; then
+        e2e_screen | grep -Eq 'Cannot Copy or Move in The samne Path!|║ +Path! ' || e2e_fail "the refusal is not the usual one"
         refused=yes
         break
     fi
