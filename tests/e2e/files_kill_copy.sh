@@ -68,13 +68,18 @@ check_round() {
 e2e_start
 
 # A whole copy first: it must give the new file, and it measures how long
-# a copy runs (from the last Enter until the target is listed with its new
-# size and the progress window is gone).
+# a copy runs (from the last Enter until the target has the new size, which
+# a replacing write gives it at its very end).
+target_is_whole() { [ "$(stat -c %s "$D/BIG.BIN" 2>/dev/null)" = 200000000 ]; }
 start_copy
 t0=$(e2e_now_ms)
-e2e_wait_fine '^║ big .*195313k ▲ big +bin .*195313k ▲' 60
-while e2e_screen | grep -q 'CopyFile'; do sleep 0.02; done
+while ! target_is_whole; do
+    [ $(($(e2e_now_ms) - t0)) -lt 60000 ] || e2e_fail "the copy did not end within 60 s"
+    sleep 0.002
+done
 duration=$(($(e2e_now_ms) - t0))
+e2e_wait '^║ big .*195313k ▲ big +bin .*195313k ▲' 10
+e2e_wait_gone 'CopyFile' 10
 [ "$(e2e_sha256 "$D/BIG.BIN")" = "$new_sum" ] || e2e_fail "a whole copy did not give the source's bytes"
 kill -s TERM "$(e2e_pane_pid)"
 e2e_wait_dead 10
@@ -83,6 +88,10 @@ put_old_target
 
 old=0
 new=0
+old_TERM=0
+old_KILL=0
+new_TERM=0
+new_KILL=0
 leftovers=0
 round=1
 while [ "$round" -le "$ROUNDS" ]; do
@@ -96,8 +105,10 @@ while [ "$round" -le "$ROUNDS" ]; do
     sum=$(e2e_sha256 "$D/BIG.BIN" 2>/dev/null)
     if [ "$sum" = "$old_sum" ]; then
         old=$((old + 1))
+        eval "old_$sig=\$((old_$sig + 1))"
     elif [ "$sum" = "$new_sum" ]; then
         new=$((new + 1))
+        eval "new_$sig=\$((new_$sig + 1))"
     else
         e2e_fail "round $round: SIG$sig after $delay ms left a target of $(wc -c < "$D/BIG.BIN" 2>/dev/null || echo no) bytes, neither the old file nor the new one"
     fi
@@ -105,5 +116,5 @@ while [ "$round" -le "$ROUNDS" ]; do
     [ "$sum" = "$old_sum" ] || put_old_target
     round=$((round + 1))
 done
-echo "kill test: $ROUNDS rounds, $old ended with the old file, $new with the new one, $leftovers hidden temporaries after SIGKILL; a copy of 200 MB takes $duration ms"
+echo "kill test: $ROUNDS rounds, $old ended with the old file (SIGTERM $old_TERM, SIGKILL $old_KILL), $new with the new one (SIGTERM $new_TERM, SIGKILL $new_KILL), $leftovers hidden temporaries left by SIGKILL; a copy of 200 MB takes $duration ms"
 echo "PASS"
