@@ -78,6 +78,7 @@ while ! target_is_whole; do
     sleep 0.002
 done
 duration=$(($(e2e_now_ms) - t0))
+[ "$duration" -gt 0 ] || duration=1
 e2e_wait '^║ big .*195313k ▲ big +bin .*195313k ▲' 10
 e2e_wait_gone 'CopyFile' 10
 [ "$(e2e_sha256 "$D/BIG.BIN")" = "$new_sum" ] || e2e_fail "a whole copy did not give the source's bytes"
@@ -116,5 +117,5 @@ while [ "$round" -le "$ROUNDS" ]; do
     [ "$sum" = "$old_sum" ] || put_old_target
     round=$((round + 1))
 done
-echo "kill test: $ROUNDS rounds, $old ended with the old file (SIGTERM $old_TERM, SIGKILL $old_KILL), $new with the new one (SIGTERM $new_TERM, SIGKILL $new_KILL), $leftovers hidden temporaries left by SIGKILL; a copy of 200 MB takes $duration ms"
+echo "kill test: $ROUNDS rounds, $old ended with the old file (SIGTERM $old_TERM, SIGKILL $old_KILL), $new with the new one (SIGTERM $new_TERM, SIGKILL $new_KILL), $leftovers hidden temporaries left by SIGKILL; a copy of 200 MB takes $duration ms from the last Enter"
 echo "PASS"
