@@ -18,10 +18,7 @@ ENV="VARDLINK_PORT=sim VARDLINK_CLOCK=virtual"
 commander() {
     e2e_line "clear; cd '$1' && VARDLINK_DRIVES='$2' $ENV $BIN; echo EXIT=\$?"
     e2e_wait 'F10 Menu' 10
-    e2e_keys M-t
-    e2e_wait 'Commander\.\.' 5
-    e2e_keys n
-    e2e_wait 'ViewText' 5
+    e2e_commander
 }
 
 leave() {
@@ -72,9 +69,7 @@ sum_source=$(e2e_sha256 "$SRC/Long File Source.txt")
 sum_other=$(e2e_sha256 "$DST/Long File Other.txt")
 commander "$DST" "C=$SRC;D=$DST"
 # Both panels start on D:, the current drive; the left one goes to C:.
-e2e_keys l
-e2e_wait 'LOpts' 5
-e2e_keys Up M-o
+e2e_panel_drive l Up
 e2e_wait '^║ C:\\ ' 5
 e2e_wait '^║ longfi~1 txt .*longfi~1 txt ' 5
 e2e_wait '^║ progra~1 nc ' 5
@@ -106,14 +101,10 @@ T=$E2E_TMP/c
 mkdir -p "$T/TREE/A/B" "$T/TREE/C"
 dirs=$(e2e_tree_dirs "$T")
 commander "$T" "C=$T;F=$T"
-e2e_keys r
-e2e_wait 'ROpts' 5
 # The drive list is C:, F: and perhaps the program's own folder's letter.
-e2e_keys Home Down M-o
+e2e_panel_drive r Home Down
 e2e_wait '^║ .* F:\\ ' 5
-e2e_keys l
-e2e_wait 'LOpts' 5
-e2e_keys Home M-o
+e2e_panel_drive l Home
 e2e_wait '^║ C:\\ ' 5
 e2e_wait '^║ TREE .*TREE ' 5
 e2e_keys m

@@ -48,14 +48,9 @@ sums_full=$(e2e_tree_sums "$FULL_A")
 e2e_start
 e2e_line "cd $FULL_A && VARDLINK_DRIVES='C=$E2E_TMP/c;D=$FULL_A' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
-e2e_keys M-t
-e2e_wait 'Commander\.\.' 5
-e2e_keys n
-e2e_wait 'ViewText' 5
+e2e_commander
 # Both panels start on drive D (the current one); the left one goes to C.
-e2e_keys l
-e2e_wait 'LOpts' 5
-e2e_keys Up M-o
+e2e_panel_drive l Up
 e2e_wait '^║ C:\\ ' 5
 e2e_wait '^║ prog +nc .*196k ▲' 5
 e2e_keys c
@@ -90,15 +85,7 @@ sums_full=$(e2e_tree_sums "$FULL_B" ! -name VARDLINK.ini)
 
 e2e_line "clear; cd $E2E_TMP && VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $FULL_B/bin/vardlink; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
-e2e_keys C-F10
-e2e_wait 'SetUp Dialog' 5
-e2e_wait 'Delay for Strobe +5 ' 5
-e2e_keys M-1
-e2e_wait 'StrobeDelay' 5
-tmux send-keys -t "$E2E_SESSION" -l ">"
-sleep 0.2
-e2e_keys M-o
-e2e_wait_gone 'StrobeDelay' 5
+e2e_strobe_up 5
 # The save may come with the OK or with the setup dialog's end.
 e2e_wait 'Settings not saved to|Delay for Strobe +6 ' 5
 e2e_screen | grep -q 'Settings not saved to' || e2e_keys Escape

@@ -35,13 +35,8 @@ sums_d=$(e2e_tree_sums "$D" ! -name BIG.BIN)
 start_copy() {
     e2e_spawn "cd '$D' && exec env VARDLINK_DRIVES='C=$C;D=$D' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual '$BIN'"
     e2e_wait 'F10 Menu' 10
-    e2e_keys M-t
-    e2e_wait 'Commander\.\.' 5
-    e2e_keys n
-    e2e_wait 'ViewText' 5
-    e2e_keys l
-    e2e_wait 'LOpts' 5
-    e2e_keys Up M-o
+    e2e_commander
+    e2e_panel_drive l Up
     e2e_wait '^║ C:\\ ' 5
     e2e_keys c
     e2e_wait 'C:\\BIG\.BIN' 5

@@ -106,10 +106,7 @@ e2e_keys Escape
 e2e_wait_gone 'FileName :' 5
 
 # The commander: CNC and PROG.NC in both panels, no OUT.
-e2e_keys M-t
-e2e_wait 'Commander\.\.' 5
-e2e_keys n
-e2e_wait 'ViewText' 5
+e2e_commander
 e2e_wait '^║ CNC .*║? ?CNC ' 5
 e2e_wait 'prog +nc ' 5
 if e2e_screen | sed -n '4,20p' | grep -qw 'OUT'; then e2e_fail "the commander lists the link OUT"; fi

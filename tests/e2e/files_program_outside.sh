@@ -46,15 +46,7 @@ e2e_wait_gone 'Open file' 5
 e2e_keys Escape
 e2e_wait_gone 'FileName :' 5
 
-e2e_keys C-F10
-e2e_wait 'SetUp Dialog' 5
-e2e_wait 'Delay for Strobe +1 ' 5
-e2e_keys M-1
-e2e_wait 'StrobeDelay' 5
-tmux send-keys -t "$E2E_SESSION" -l ">"
-sleep 0.2
-e2e_keys M-o
-e2e_wait_gone 'StrobeDelay' 5
+e2e_strobe_up 1
 e2e_wait 'Delay for Strobe +2 |Settings not saved' 5
 e2e_keys Escape
 e2e_wait_gone 'SetUp Dialog' 5

@@ -170,3 +170,38 @@ e2e_until() {
         sleep 0.05
     done
 }
+
+# ---- the program's own screens, as several scripts drive them ----
+
+# e2e_commander: Tools, Commander; returns when the commander is up.
+e2e_commander() {
+    e2e_keys M-t
+    e2e_wait 'Commander\.\.' 5
+    e2e_keys n
+    e2e_wait 'ViewText' 5
+}
+
+# e2e_panel_drive l|r KEY...: the left or right panel's options, KEYs in
+# the drive list, OK. The panel chosen has the focus afterwards.
+e2e_panel_drive() {
+    _panel=$1
+    shift
+    e2e_keys "$_panel"
+    e2e_wait 'LOpts|ROpts' 5
+    e2e_keys "$@" M-o
+    e2e_wait_gone 'LOpts|ROpts' 5
+}
+
+# e2e_strobe_up FROM: Ctrl+F10, the strobe delay (shown as FROM) up by one
+# with ">", OK; the setup dialog stays open.
+e2e_strobe_up() {
+    e2e_keys C-F10
+    e2e_wait 'SetUp Dialog' 5
+    e2e_wait "Delay for Strobe +$1 " 5
+    e2e_keys M-1
+    e2e_wait 'StrobeDelay' 5
+    tmux send-keys -t "$E2E_SESSION" -l ">"
+    sleep 0.2
+    e2e_keys M-o
+    e2e_wait_gone 'StrobeDelay' 5
+}
