@@ -108,16 +108,6 @@ actual=$(od -An -tx1 "$FULL_B/bin/VARDLINK.ini" | tr -s ' ')
 e2e_same "other files of the full disk" "$sums_full" "$(e2e_tree_sums "$FULL_B" ! -name VARDLINK.ini)"
 e2e_same "entries beside the program" "$(printf 'VARDLINK.ini\nvardlink')" "$(e2e_entries "$FULL_B/bin")"
 
-e2e_line "clear; VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $FULL_B/bin/vardlink; echo EXIT=\$?"
-e2e_wait 'F10 Menu|Runtime error|EXIT=' 10
-e2e_screen | grep -q 'Runtime error' && e2e_fail "the next start ended with a runtime error"
-e2e_wait 'F10 Menu' 5
-e2e_keys C-F10
-e2e_wait 'SetUp Dialog' 5
-e2e_wait 'Delay for Strobe +5 ' 5
-e2e_keys Escape
-e2e_wait_gone 'SetUp Dialog' 5
-e2e_keys M-x
-e2e_wait '^EXIT=0' 10
-e2e_check_sane
+# The next start reads the old settings.
+e2e_start_shows_strobe 5 "VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $FULL_B/bin/vardlink"
 echo "PASS"

@@ -17,10 +17,10 @@ printf 'G02 Y20\r\nM30\r\n' > "$WORK/CNC/PART.NC"
 sums_work=$(e2e_tree_sums "$WORK")
 sums_prog=$(e2e_tree_sums "$PROG")
 first_help_line=$(head -1 "$PROG/VARDLINK.hlp" | tr -d '\r' | cut -c1-30)
-RUN="VARDLINK_DRIVES='C=$WORK' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $PROG/vardlink; echo EXIT=\$?"
+RUN="VARDLINK_DRIVES='C=$WORK' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $PROG/vardlink"
 
 e2e_start
-e2e_line "cd $WORK && $RUN"
+e2e_line "cd $WORK && $RUN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
 
 e2e_keys M-t
@@ -62,16 +62,5 @@ actual=$(od -An -tx1 "$PROG/VARDLINK.ini" | tr -s ' ')
 e2e_same "files of the working drive" "$sums_work" "$(e2e_tree_sums "$WORK")"
 e2e_same "files beside the program" "$sums_prog" "$(e2e_tree_sums "$PROG" ! -name VARDLINK.ini)"
 
-e2e_line "clear; cd $WORK && $RUN"
-e2e_wait 'F10 Menu|Runtime error|EXIT=' 10
-e2e_screen | grep -q 'Runtime error' && e2e_fail "the next start ended with a runtime error"
-e2e_wait 'F10 Menu' 5
-e2e_keys C-F10
-e2e_wait 'SetUp Dialog' 5
-e2e_wait 'Delay for Strobe +2 ' 5
-e2e_keys Escape
-e2e_wait_gone 'SetUp Dialog' 5
-e2e_keys M-x
-e2e_wait '^EXIT=0' 10
-e2e_check_sane
+e2e_start_shows_strobe 2 "cd $WORK && $RUN"
 echo "PASS"

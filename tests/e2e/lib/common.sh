@@ -205,3 +205,21 @@ e2e_strobe_up() {
     e2e_keys M-o
     e2e_wait_gone 'StrobeDelay' 5
 }
+
+# e2e_start_shows_strobe VALUE COMMAND: COMMAND (a shell line starting the
+# program) starts the desktop, with no runtime error, and the setup dialog
+# shows the strobe delay VALUE; then the program is left with Alt+X.
+e2e_start_shows_strobe() {
+    e2e_line "clear; $2; echo EXIT=\$?"
+    e2e_wait 'F10 Menu|Runtime error|EXIT=' 10
+    if e2e_screen | grep -q 'Runtime error'; then e2e_fail "the start ended with a runtime error"; fi
+    e2e_wait 'F10 Menu' 5
+    e2e_keys C-F10
+    e2e_wait 'SetUp Dialog' 5
+    e2e_wait "Delay for Strobe +$1 " 5
+    e2e_keys Escape
+    e2e_wait_gone 'SetUp Dialog' 5
+    e2e_keys M-x
+    e2e_wait '^EXIT=0' 10
+    e2e_check_sane
+}
