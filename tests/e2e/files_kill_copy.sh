@@ -29,12 +29,15 @@ put_old_target
 sums_c=$(e2e_tree_sums "$C")
 sums_d=$(e2e_tree_sums "$D" ! -name BIG.BIN)
 
-# Starts the program with drive D current, sets the left panel to drive C,
-# asks for the copy of BIG.BIN and confirms it and the overwrite; returns
-# as the last Enter is sent.
+# Starts the program (its process id in pid) with drive D current, sets
+# the left panel to drive C, asks for the copy of BIG.BIN and confirms it
+# and the overwrite; returns as the last Enter is sent. The process id is
+# taken first: while the copy runs, tmux may take a good part of it to
+# answer.
 start_copy() {
     e2e_spawn "cd '$D' && exec env VARDLINK_DRIVES='C=$C;D=$D' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual '$BIN'"
     e2e_wait 'F10 Menu' 10
+    pid=$(e2e_pane_pid)
     e2e_commander
     e2e_panel_drive l Up
     e2e_wait '^║ C:\\ ' 5
@@ -77,7 +80,7 @@ duration=$(($(e2e_now_ms) - t0))
 e2e_wait '^║ big .*195313k ▲ big +bin .*195313k ▲' 10
 e2e_wait_gone 'CopyFile' 10
 [ "$(e2e_sha256 "$D/BIG.BIN")" = "$new_sum" ] || e2e_fail "a whole copy did not give the source's bytes"
-kill -s TERM "$(e2e_pane_pid)"
+kill -s TERM "$pid"
 e2e_wait_dead 10
 check_round 0 TERM
 put_old_target
@@ -94,7 +97,6 @@ while [ "$round" -le "$ROUNDS" ]; do
     if [ $((round % 2)) -eq 1 ]; then sig=TERM; else sig=KILL; fi
     delay=$(e2e_random_ms "$duration")
     start_copy
-    pid=$(e2e_pane_pid)
     sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
     kill -s "$sig" "$pid"
     e2e_wait_dead 10
