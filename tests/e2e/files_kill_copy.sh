@@ -31,9 +31,9 @@ sums_d=$(e2e_tree_sums "$D" ! -name BIG.BIN)
 
 # Starts the program (its process id in pid) with drive D current, sets
 # the left panel to drive C, asks for the copy of BIG.BIN and confirms it
-# and the overwrite; returns as the last Enter is sent. The process id is
-# taken first: while the copy runs, tmux may take a good part of it to
-# answer.
+# and the overwrite; returns as the last Enter goes out (tmux may take a
+# good part of the copy to return from it, so it is sent in the background,
+# and the process id is taken before).
 start_copy() {
     e2e_spawn "cd '$D' && exec env VARDLINK_DRIVES='C=$C;D=$D' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual '$BIN'"
     e2e_wait 'F10 Menu' 10
@@ -45,7 +45,7 @@ start_copy() {
     e2e_wait 'C:\\BIG\.BIN' 5
     e2e_keys Enter
     e2e_wait 'File Exists,Overwrite It\?' 5
-    e2e_keys Enter
+    e2e_keys Enter &
 }
 
 # Every file outside the target as it was; the target folder holds the
@@ -65,18 +65,63 @@ check_round() {
 
 e2e_start
 
-# A whole copy first: it must give the new file, and it measures how long
-# a copy runs (from the last Enter until the target has the new size, which
-# a replacing write gives it at its very end).
-target_is_whole() { [ "$(stat -c %s "$D/BIG.BIN" 2>/dev/null)" = 200000000 ]; }
-start_copy
-t0=$(e2e_now_ms)
-while ! target_is_whole; do
-    [ $(($(e2e_now_ms) - t0)) -lt 60000 ] || e2e_fail "the copy did not end within 60 s"
-    sleep 0.002
+# The moment of the kill is counted in turns of a loop of shell builtins
+# (no process is started in it): on a busy machine starting a process can
+# take longer than the whole copy. A turn looks at the program's open files
+# and at the target's inode; old.link is a second name of the old target.
+copy_running=no
+turn() {
+    copy_running=no
+    for _fd in /proc/"$pid"/fd/*; do
+        if [ "$_fd" -ef "$C/BIG.BIN" ]; then
+            copy_running=yes
+            break
+        fi
+    done
+    [ "$D/BIG.BIN" -ef "$KEEP/old.link" ] || target_replaced=yes
+}
+
+# Turns until the program has the source open (the copy has begun) or has
+# replaced the target (the copy is over already).
+wait_copy_start() {
+    _turns=0
+    while turn; [ "$copy_running" = no ] && [ "$target_replaced" = no ]; do
+        _turns=$((_turns + 1))
+        [ $((_turns % 1000)) -ne 0 ] || [ "$(e2e_now_ms)" -lt "$1" ] || e2e_fail "the copy did not begin"
+    done
+}
+
+# A whole copy first: it must give the new file, and it measures how many
+# turns a copy lasts, from the source's opening until the target is the new
+# file (a replacing write gives it its new inode at the very end; a writer
+# in place is seen by the size, looked at every 50 turns).
+tries=0
+turns=0
+while [ "$turns" -eq 0 ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 5 ] || e2e_fail "five copies ended before their beginning was seen"
+    ln "$D/BIG.BIN" "$KEEP/old.link"
+    target_replaced=no
+    start_copy
+    wait_copy_start $(($(e2e_now_ms) + 30000))
+    t1=$(e2e_now_ms)
+    while [ "$copy_running" = yes ]; do
+        turn
+        [ "$target_replaced" = yes ] && break
+        if [ $((turns % 50)) -eq 0 ] && [ "$(stat -c %s "$D/BIG.BIN")" = 200000000 ]; then break; fi
+        turns=$((turns + 1))
+        [ $((turns % 1000)) -ne 0 ] || [ "$(e2e_now_ms)" -lt $((t1 + 60000)) ] || e2e_fail "the copy did not end within 60 s"
+    done
+    duration=$(($(e2e_now_ms) - t1))
+    wait
+    if [ "$turns" -eq 0 ]; then
+        e2e_wait_gone 'CopyFile' 10
+        kill -s TERM "$pid"
+        e2e_wait_dead 10
+        rm "$KEEP/old.link"
+        put_old_target
+    fi
 done
-duration=$(($(e2e_now_ms) - t0))
-[ "$duration" -gt 0 ] || duration=1
 e2e_wait '^║ big .*195313k ▲ big +bin .*195313k ▲' 10
 e2e_wait_gone 'CopyFile' 10
 [ "$(e2e_sha256 "$D/BIG.BIN")" = "$new_sum" ] || e2e_fail "a whole copy did not give the source's bytes"
@@ -84,6 +129,7 @@ kill -s TERM "$pid"
 e2e_wait_dead 10
 check_round 0 TERM
 put_old_target
+rm "$KEEP/old.link"
 
 old=0
 new=0
@@ -95,10 +141,18 @@ leftovers=0
 round=1
 while [ "$round" -le "$ROUNDS" ]; do
     if [ $((round % 2)) -eq 1 ]; then sig=TERM; else sig=KILL; fi
-    delay=$(e2e_random_ms "$duration")
+    delay=$(e2e_random_ms "$turns")
+    ln "$D/BIG.BIN" "$KEEP/old.link"
+    target_replaced=no
     start_copy
-    sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    wait_copy_start $(($(e2e_now_ms) + 30000))
+    n=0
+    while [ "$n" -lt "$delay" ]; do
+        turn
+        n=$((n + 1))
+    done
     kill -s "$sig" "$pid"
+    wait
     e2e_wait_dead 10
     sum=$(e2e_sha256 "$D/BIG.BIN" 2>/dev/null)
     if [ "$sum" = "$old_sum" ]; then
@@ -108,11 +162,12 @@ while [ "$round" -le "$ROUNDS" ]; do
         new=$((new + 1))
         eval "new_$sig=\$((new_$sig + 1))"
     else
-        e2e_fail "round $round: SIG$sig after $delay ms left a target of $(wc -c < "$D/BIG.BIN" 2>/dev/null || echo no) bytes, neither the old file nor the new one"
+        e2e_fail "round $round: SIG$sig $delay turns into the copy left a target of $(wc -c < "$D/BIG.BIN" 2>/dev/null || echo no) bytes, neither the old file nor the new one"
     fi
+    rm "$KEEP/old.link"
     check_round "$round" "$sig"
     [ "$sum" = "$old_sum" ] || put_old_target
     round=$((round + 1))
 done
-echo "kill test: $ROUNDS rounds, $old ended with the old file (SIGTERM $old_TERM, SIGKILL $old_KILL), $new with the new one (SIGTERM $new_TERM, SIGKILL $new_KILL), $leftovers hidden temporaries left by SIGKILL; a copy of 200 MB takes $duration ms from the last Enter"
+echo "kill test: $ROUNDS rounds, $old ended with the old file (SIGTERM $old_TERM, SIGKILL $old_KILL), $new with the new one (SIGTERM $new_TERM, SIGKILL $new_KILL), $leftovers hidden temporaries left by SIGKILL; a copy of 200 MB takes $duration ms ($turns turns)"
 echo "PASS"
