@@ -55,12 +55,27 @@ e2e_wait 'Open file' 5
 e2e_wait 'CNC\\' 5
 e2e_wait 'PROG\.NC' 5
 if e2e_screen | grep -q 'OUT\\'; then e2e_fail "the Open dialog lists the link OUT"; fi
-for typed in 'C:\OUT\SECRET.TXT' 'OUT\SECRET.TXT' 'C:\OUT\*.*' 'C:\OUT'; do
+for typed in 'C:\OUT\SECRET.TXT' 'OUT\SECRET.TXT' 'C:\OUT\*.*'; do
     tmux send-keys -t "$E2E_SESSION" -l "$typed"
     e2e_keys Enter
     refused "Open with $typed"
     e2e_wait 'Open file' 5
 done
+# C:\OUT itself is a name that is not there: refused, or opened as a new,
+# empty editor of that name (as Open does with a new name), never the folder.
+tmux send-keys -t "$E2E_SESSION" -l 'C:\OUT'
+e2e_keys Enter
+e2e_wait '═ Error ═|C:\\OUT ═' 5
+if e2e_screen | grep -q '═ Error ═'; then
+    refused "Open with C:\\OUT"
+else
+    no_secret "Open with C:\\OUT shows the outside folder"
+    [ "$(e2e_screen | grep -c '^║ *[▲▓▼]$')" -ge 15 ] || e2e_fail "the new editor C:\\OUT is not empty"
+    e2e_keys M-F3
+    e2e_wait_gone 'C:\\OUT ═' 5
+    e2e_keys F3
+fi
+e2e_wait 'Open file' 5
 e2e_wait '^.*║ C:\\\*\.\* ' 5
 
 # Save as through the link: refused, nothing written outside.
