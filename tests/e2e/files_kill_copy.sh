@@ -141,7 +141,7 @@ leftovers=0
 round=1
 while [ "$round" -le "$ROUNDS" ]; do
     if [ $((round % 2)) -eq 1 ]; then sig=TERM; else sig=KILL; fi
-    delay=$(e2e_random_ms "$turns")
+    delay=$(e2e_random "$turns")
     ln "$D/BIG.BIN" "$KEEP/old.link"
     target_replaced=no
     start_copy

@@ -113,17 +113,6 @@ e2e_same() {
 # e2e_now_ms: wall clock in milliseconds.
 e2e_now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# e2e_wait_fine PATTERN [SECONDS]: e2e_wait polling every 20 ms, for timing.
-e2e_wait_fine() {
-    pattern=$1
-    _fine_end=$(($(e2e_now_ms) + ${2:-10} * 1000))
-    while [ "$(e2e_now_ms)" -lt "$_fine_end" ]; do
-        if e2e_screen | grep -Eq -- "$pattern"; then return 0; fi
-        sleep 0.02
-    done
-    e2e_fail "timed out waiting for /$pattern/"
-}
-
 # ---- the program run straight in the pane, without a shell around it ----
 
 # e2e_spawn COMMAND: replaces whatever runs in the pane by COMMAND on a
@@ -151,8 +140,8 @@ e2e_wait_dead() {
 # Exit status of the pane's ended process.
 e2e_pane_status() { tmux display-message -p -t "$E2E_SESSION" '#{pane_dead_status}'; }
 
-# e2e_random_ms MAX: a random whole number from 0 to MAX - 1.
-e2e_random_ms() {
+# e2e_random MAX: a random whole number from 0 to MAX - 1.
+e2e_random() {
     _rand_n=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
     echo $((_rand_n % $1))
 }
