@@ -1,0 +1,171 @@
+#!/bin/sh
+# The parallel port through the kernel's own drivers (parport, parport_pc,
+# ppdev) in a small emulated PC: the release binary runs on the machine's
+# serial console, driven from here as an operator would drive it, and the
+# wire is read from the emulator's trace of its parallel port.
+#
+# Usage: port_vm.sh RELEASE_BINARY WIRE_CHECK
+# Exit 0: passed; 77: skipped (the reason is printed); anything else: failed.
+#
+# First the start-up refusals as the operator sees them: no parallel port
+# device, the printer driver holding the port, a device that is not there
+# beside one that is, and a device the user may not open. Then a session:
+# Alt-D, load the part program, the count falls to 0, Ctrl-F8 Start and
+# Stop, Alt-X; the checker judges every port access of that session.
+set -u
+BIN=$(realpath "$1")
+WIRE_CHECK=$(realpath "$2")
+. "$(dirname "$0")/lib/build.sh"
+
+BOOT_LIMIT=${VARDLINK_VM_BOOT_LIMIT:-45} # seconds to the first line of the scenario
+SESSION="vardlink-vm-$$"
+RUN=$(mktemp -d /tmp/vardlink-vm-run-XXXXXX)
+KEEP=${VARDLINK_VM_KEEP:-}
+QEMU_PID=""
+
+cleanup() {
+    tmux kill-session -t "$SESSION" 2>/dev/null
+    if [ -n "$KEEP" ]; then echo "vm: kept $RUN"; else rm -rf "$RUN"; fi
+}
+trap cleanup EXIT
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "FAIL: $*"
+    echo "---- console ----"
+    tmux capture-pane -p -t "$SESSION" 2>/dev/null
+    echo "-----------------"
+    exit 1
+}
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+for tool in qemu-system-x86_64 tmux cpio xz dpkg-deb apt-get; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/deps installs it)"
+done
+[ -x "$BIN" ] || fail "no release binary at $BIN"
+[ -x "$WIRE_CHECK" ] || fail "no wire checker at $WIRE_CHECK"
+
+t=$(now)
+vm_kernel || skip "$VM_WHY"
+vm_initramfs "$BIN" || skip "$VM_WHY"
+echo "vm: kernel $VM_KERNEL_PACKAGE, initramfs $(du -k "$VM_INITRD" | cut -f1) KiB, ready in $(elapsed "$t") s (cache $VM_CACHE)"
+
+screen() { tmux capture-pane -p -J -t "$SESSION"; }
+keys() { tmux send-keys -t "$SESSION" "$@"; }
+# wait_for PATTERN SECONDS: until the console shows it (grep -E).
+wait_for() {
+    limit=$(($2 * 10))
+    i=0
+    while [ "$i" -lt "$limit" ]; do
+        screen | grep -Eq -- "$1" && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+expect() { wait_for "$1" "${2:-10}" || fail "timed out waiting for /$1/"; }
+# The screen must show each pattern.
+shows() {
+    for p in "$@"; do
+        screen | grep -Eq -- "$p" || fail "the console does not show /$p/"
+    done
+}
+
+TRACE=$RUN/port.trace
+# The pane is the serial line's terminal: 80 by 24, as the guest sets it.
+tmux -f /dev/null new-session -d -s "$SESSION" -x 80 -y 24 \
+    "qemu-system-x86_64 -accel tcg -machine pc -m 256 -nodefaults -no-user-config \
+        -display none -kernel '$VM_KERNEL' -initrd '$VM_INITRD' \
+        -append 'console=ttyS0 quiet vardlink.term=tmux-256color' \
+        -chardev stdio,id=s0,signal=off -serial chardev:s0 \
+        -chardev null,id=p0 -device isa-parallel,chardev=p0 \
+        -trace 'parallel_ioport_*' -D '$TRACE' -msg timestamp=on \
+        -pidfile '$RUN/qemu.pid'; echo \"@@ qemu exit \$?\"; sleep 600" ||
+    skip "tmux would not start"
+tmux set-option -t "$SESSION" escape-time 10 >/dev/null 2>&1
+boot_start=$(now)
+if ! wait_for '^@@ (booted: waiting|qemu exit)' "$BOOT_LIMIT"; then
+    screen | tail -5
+    skip "the machine did not boot within $BOOT_LIMIT s under emulation (no KVM here)"
+fi
+screen | grep -q '^@@ qemu exit' && fail "the emulator ended before the scenario began"
+boot=$(elapsed "$boot_start")
+echo "vm: booted to the scenario in $boot s"
+keys Enter
+
+# A refusal as the operator sees it: the console from the case's line to
+# the program's exit.
+refusal() {
+    case_name=$1
+    shift
+    expect "^@@ $case_name: waiting" 20
+    shows "^@@ exit 0" "$@"
+    echo "---- console: $case_name ----"
+    screen | sed -n '1,/^@@ exit/p'
+    keys Enter
+}
+
+refusal no-device '^No LPT Port Founded!' \
+    '/dev/parport0: No such file or directory' 'no parallel port device'
+refusal lp-held '^No LPT Port Founded!' '/dev/parport0:' 'printer driver lp' 'rmmod lp'
+refusal other-device '^No LPT Port Founded!' '/dev/parport1: No such file or directory' \
+    'parallel port devices here: /dev/parport0'
+refusal permission '^No LPT Port Founded!' '/dev/parport0: Permission denied' 'group lp'
+
+# The session. The guest waits, idle, for this Enter: every port access
+# the trace holds after this moment is the program's.
+expect '^@@ session: waiting' 20
+since=$(now)
+keys Enter
+expect 'F10 Menu' 20
+
+keys M-d
+expect 'FileName :' 10
+keys Enter
+expect 'Change Directory' 10
+keys Enter
+expect 'Open file' 10
+tmux send-keys -t "$SESSION" -l "PART.NC"
+keys Enter
+t=$(now)
+expect 'FileName : C:.*PART\.NC' 10
+expect 'Trasfered: +0 ' 60
+transfer=$(elapsed "$t")
+echo "vm: the count reached 0 after $transfer s"
+sleep 0.3
+# A lone Esc followed at once by other keys can be misread over a serial
+# line: each stands alone.
+keys Escape
+sleep 0.5
+wait_for 'FileName :' 1 && fail "Esc did not close the transfer dialog"
+
+keys C-F8
+expect 'Paralel test' 10
+keys M-s
+expect '║ +[1-9][0-9]+ ' 20
+keys M-o
+sleep 1
+steps=$(screen | sed -n 's/.*║ *\([0-9][0-9]*\) *║.*/\1/p' | head -1)
+[ -n "$steps" ] || fail "no counter in the port test"
+sleep 0.5
+[ "$(screen | sed -n 's/.*║ *\([0-9][0-9]*\) *║.*/\1/p' | head -1)" = "$steps" ] ||
+    fail "the port test went on counting after Stop"
+echo "vm: port test stopped at $steps"
+keys Escape
+sleep 0.5
+wait_for 'Paralel test' 1 && fail "Esc did not close the port test"
+keys M-x
+expect '^@@ exit 0' 20
+expect '^@@ qemu exit 0' 20
+
+vm_part_program >"$RUN/PART.NC"
+echo "vm: checking the emulator's trace of the port"
+"$WIRE_CHECK" --qemu-trace "$TRACE" --since "$since" --file "$RUN/PART.NC" \
+    --delays 1,9,35 --expect transfer,port-test --port-test-steps "$steps" --rest-at-open ||
+    fail "the wire checker refused the trace (kept with VARDLINK_VM_KEEP=1)"
+echo "vm: figures: boot $boot s, transfer $transfer s"
+echo "PASS"
