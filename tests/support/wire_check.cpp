@@ -141,7 +141,11 @@ private:
     // The driver's own writes when the port is claimed, then the program's
     // rest value.
     void Opening() {
-        while (Is(i_, Kind::kControl) && !Is(i_, Kind::kControl, kRest)) ++i_;
+        constexpr int kClaimWrites = 4;
+        for (int k = 0; k < kClaimWrites && Is(i_, Kind::kControl) && a_[i_].value != kRest &&
+                        a_[i_].value != kInit && a_[i_].value != kStrobe;
+             ++k)
+            ++i_;
         if (Is(i_, Kind::kControl, kRest)) {
             ++i_;
         } else {
@@ -182,11 +186,10 @@ private:
                 last_read = i_++;
                 ++report_.status_reads;
             }
-            // A byte of this transfer: after reads, written twice, or one
-            // the file still owes. Anything else ends the transfer.
-            const bool byte =
-                Is(i_, Kind::kData) &&
-                (last_read != kNone || Is(i_ + 1, Kind::kData, a_[i_].value) || rules_.file);
+            // A byte of this transfer: after reads, or written twice.
+            // Anything else (the port test's single writes) ends it.
+            const bool byte = Is(i_, Kind::kData) &&
+                              (last_read != kNone || Is(i_ + 1, Kind::kData, a_[i_].value));
             // Reads without a byte after them: the transfer was stopped
             // while the controller was not ready.
             if (!byte) break;
