@@ -17,7 +17,7 @@ BIN=$(realpath "$1")
 WIRE_CHECK=$(realpath "$2")
 . "$(dirname "$0")/lib/build.sh"
 
-BOOT_LIMIT=${VARDLINK_VM_BOOT_LIMIT:-45} # seconds to the first line of the scenario
+BOOT_LIMIT=${VARDLINK_VM_BOOT_LIMIT:-20} # seconds to the first line of the scenario
 SESSION="vardlink-vm-$$"
 RUN=$(mktemp -d /tmp/vardlink-vm-run-XXXXXX)
 KEEP=${VARDLINK_VM_KEEP:-}
@@ -30,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 
 skip() {
-    echo "SKIPPED: $*"
+    echo "SKIPPED: the virtual machine test: $*"
     exit 77
 }
 fail() {
@@ -49,7 +49,8 @@ done
 [ -x "$BIN" ] || fail "no release binary at $BIN"
 [ -x "$WIRE_CHECK" ] || fail "no wire checker at $WIRE_CHECK"
 
-t=$(now)
+test_start=$(now)
+t=$test_start
 vm_kernel || skip "$VM_WHY"
 vm_initramfs "$BIN" || skip "$VM_WHY"
 echo "vm: kernel $VM_KERNEL_PACKAGE, initramfs $(du -k "$VM_INITRD" | cut -f1) KiB, ready in $(elapsed "$t") s (cache $VM_CACHE)"
@@ -136,6 +137,8 @@ expect 'FileName : C:.*PART\.NC' 10
 expect 'Trasfered: +0 ' 60
 transfer=$(elapsed "$t")
 echo "vm: the count reached 0 after $transfer s"
+echo "---- console: the transfer dialog ----"
+screen | grep -E 'Dialog with VARDEN|FileName :|Trasfered:'
 sleep 0.3
 # A lone Esc followed at once by other keys can be misread over a serial
 # line: each stands alone.
@@ -165,7 +168,10 @@ expect '^@@ qemu exit 0' 20
 vm_part_program >"$RUN/PART.NC"
 echo "vm: checking the emulator's trace of the port"
 "$WIRE_CHECK" --qemu-trace "$TRACE" --since "$since" --file "$RUN/PART.NC" \
-    --delays 1,9,35 --expect transfer,port-test --port-test-steps "$steps" --rest-at-open ||
-    fail "the wire checker refused the trace (kept with VARDLINK_VM_KEEP=1)"
-echo "vm: figures: boot $boot s, transfer $transfer s"
+    --delays 1,9,35 --expect transfer,port-test --port-test-steps "$steps" --rest-at-open \
+    >"$RUN/wire.txt"
+wire_rc=$?
+cat "$RUN/wire.txt"
+[ "$wire_rc" -eq 0 ] || fail "the wire checker refused the trace (kept with VARDLINK_VM_KEEP=1)"
+echo "vm: figures: boot $boot s, count to 0 in $transfer s, whole test $(elapsed "$test_start") s; $(sed -n 's/^wire: //p' "$RUN/wire.txt")"
 echo "PASS"
