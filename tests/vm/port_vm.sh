@@ -15,17 +15,20 @@
 set -u
 BIN=$(realpath "$1")
 WIRE_CHECK=$(realpath "$2")
+# The pane is the serial line's terminal: 80 by 24, as the guest sets it;
+# the refusals are longer than a line.
+E2E_W=80 E2E_H=24 E2E_JOIN=1
+. "$(dirname "$0")/../e2e/lib/common.sh"
 . "$(dirname "$0")/lib/build.sh"
 
 BOOT_LIMIT=${VARDLINK_VM_BOOT_LIMIT:-20} # seconds to the first line of the scenario
-SESSION="vardlink-vm-$$"
-RUN=$(mktemp -d /tmp/vardlink-vm-run-XXXXXX)
-KEEP=${VARDLINK_VM_KEEP:-}
-QEMU_PID=""
+RUN=$E2E_TMP
 
 cleanup() {
-    tmux kill-session -t "$SESSION" 2>/dev/null
-    if [ -n "$KEEP" ]; then echo "vm: kept $RUN"; else rm -rf "$RUN"; fi
+    if [ -n "${VARDLINK_VM_KEEP:-}" ]; then
+        cp -R "$RUN" "$RUN.kept" && echo "vm: kept $RUN.kept"
+    fi
+    e2e_cleanup
 }
 trap cleanup EXIT
 
@@ -33,13 +36,7 @@ skip() {
     echo "SKIPPED: the virtual machine test: $*"
     exit 77
 }
-fail() {
-    echo "FAIL: $*"
-    echo "---- console ----"
-    tmux capture-pane -p -t "$SESSION" 2>/dev/null
-    echo "-----------------"
-    exit 1
-}
+fail() { e2e_fail "$@"; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 
@@ -55,20 +52,10 @@ vm_kernel || skip "$VM_WHY"
 vm_initramfs "$BIN" || skip "$VM_WHY"
 echo "vm: kernel $VM_KERNEL_PACKAGE, initramfs $(du -k "$VM_INITRD" | cut -f1) KiB, ready in $(elapsed "$t") s (cache $VM_CACHE)"
 
-screen() { tmux capture-pane -p -J -t "$SESSION"; }
-keys() { tmux send-keys -t "$SESSION" "$@"; }
-# wait_for PATTERN SECONDS: until the console shows it (grep -E).
-wait_for() {
-    limit=$(($2 * 10))
-    i=0
-    while [ "$i" -lt "$limit" ]; do
-        screen | grep -Eq -- "$1" && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
-expect() { wait_for "$1" "${2:-10}" || fail "timed out waiting for /$1/"; }
+screen() { e2e_screen; }
+keys() { e2e_keys "$@"; }
+wait_for() { e2e_poll "$@"; }
+expect() { e2e_wait "$1" "${2:-10}"; }
 # The screen must show each pattern.
 shows() {
     for p in "$@"; do
@@ -77,8 +64,7 @@ shows() {
 }
 
 TRACE=$RUN/port.trace
-# The pane is the serial line's terminal: 80 by 24, as the guest sets it.
-tmux -f /dev/null new-session -d -s "$SESSION" -x 80 -y 24 \
+tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x "$E2E_W" -y "$E2E_H" \
     "qemu-system-x86_64 -accel tcg -machine pc -m 256 -nodefaults -no-user-config \
         -display none -kernel '$VM_KERNEL' -initrd '$VM_INITRD' \
         -append 'console=ttyS0 quiet vardlink.term=tmux-256color' \
@@ -87,7 +73,7 @@ tmux -f /dev/null new-session -d -s "$SESSION" -x 80 -y 24 \
         -trace 'parallel_ioport_*' -D '$TRACE' -msg timestamp=on \
         -pidfile '$RUN/qemu.pid'; echo \"@@ qemu exit \$?\"; sleep 600" ||
     skip "tmux would not start"
-tmux set-option -t "$SESSION" escape-time 10 >/dev/null 2>&1
+tmux set-option -t "$E2E_SESSION" escape-time 10 >/dev/null 2>&1
 boot_start=$(now)
 if ! wait_for '^@@ (booted: waiting|qemu exit)' "$BOOT_LIMIT"; then
     screen | tail -5
@@ -130,7 +116,7 @@ keys Enter
 expect 'Change Directory' 10
 keys Enter
 expect 'Open file' 10
-tmux send-keys -t "$SESSION" -l "PART.NC"
+keys -l "PART.NC"
 keys Enter
 t=$(now)
 expect 'FileName : C:.*PART\.NC' 10

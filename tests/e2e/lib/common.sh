@@ -28,10 +28,12 @@ e2e_start() {
     e2e_wait '\$' 10
 }
 
-e2e_screen() { tmux capture-pane -p -t "$E2E_SESSION"; }
+# E2E_JOIN=1: lines the terminal wrapped are read as one.
+e2e_screen() { tmux capture-pane -p ${E2E_JOIN:+-J} -t "$E2E_SESSION"; }
 
-# e2e_wait PATTERN [SECONDS]: waits until the screen matches (grep -E).
-e2e_wait() {
+# e2e_poll PATTERN [SECONDS]: waits until the screen matches (grep -E);
+# false if it never did.
+e2e_poll() {
     pattern=$1
     limit=${2:-10}
     i=0
@@ -40,7 +42,12 @@ e2e_wait() {
         sleep 0.1
         i=$((i + 1))
     done
-    e2e_fail "timed out waiting for /$pattern/"
+    return 1
+}
+
+# e2e_wait PATTERN [SECONDS]: waits until the screen matches (grep -E).
+e2e_wait() {
+    e2e_poll "$1" "${2:-10}" || e2e_fail "timed out waiting for /$1/"
 }
 
 # e2e_wait_gone PATTERN [SECONDS]
