@@ -69,6 +69,12 @@ public:
 
     WireReport Run() {
         report_.accesses = a_.size();
+        if (rules_.untouched) {
+            if (!a_.empty())
+                Fault(0, "the port was touched (" + std::to_string(a_.size()) +
+                             " accesses), first a " + Describe(0));
+            return report_;
+        }
         if (rules_.rest_at_open) Opening();
         bool rest_at_exit = false;
         while (i_ < a_.size()) {
@@ -325,8 +331,8 @@ uint8_t WireByte(uint8_t byte) {
     return static_cast<uint8_t>(~with_parity);
 }
 
-bool ParseQemuTrace(std::string_view text, uint64_t since_micros, WireTrace* trace,
-                    std::string* error) {
+bool ParseQemuTrace(std::string_view text, uint64_t since_micros, uint64_t until_micros,
+                    WireTrace* trace, std::string* error) {
     *trace = WireTrace{};
     return ForEachLine(text, [&](std::string_view line, int number) {
         // PID@SECONDS.MICROS:parallel_ioport_write write [SW] addr 0x02 val 0x0e
@@ -347,7 +353,7 @@ bool ParseQemuTrace(std::string_view text, uint64_t since_micros, WireTrace* tra
             !ParseUnsigned(stamp.substr(dot + 1), 10, &micros))
             return bad("timestamp not seconds.micros");
         const uint64_t when = seconds * 1'000'000 + micros;
-        if (when < since_micros) return true;
+        if (when < since_micros || when > until_micros) return true;
 
         const bool write = line.substr(event).starts_with("parallel_ioport_write");
         const std::size_t addr = line.find("addr 0x"), val = line.find("val 0x");

@@ -28,11 +28,12 @@ struct WireTrace {
 };
 
 // QEMU's log of its trace events parallel_ioport_write/_read, with
-// timestamps (-msg timestamp=on), at the port's offsets 0, 1, 2. Lines
-// stamped before `since_micros` (seconds since the epoch times a million)
-// are left out, as are lines that are not port accesses.
-bool ParseQemuTrace(std::string_view text, uint64_t since_micros, WireTrace* trace,
-                    std::string* error);
+// timestamps (-msg timestamp=on), at the port's offsets 0, 1, 2. Only
+// lines stamped from `since_micros` up to `until_micros` (seconds since the
+// epoch times a million) are read; lines that are not port accesses are
+// left out.
+bool ParseQemuTrace(std::string_view text, uint64_t since_micros, uint64_t until_micros,
+                    WireTrace* trace, std::string* error);
 // The simulated controller's log: "MICROS data|ctrl|ready HH" lines.
 bool ParseSimLog(std::string_view text, WireTrace* trace, std::string* error);
 
@@ -54,6 +55,8 @@ struct WireRules {
     std::optional<unsigned> port_test_steps;
     // Waits are checked against the settings, never shorter.
     bool check_waits = true;
+    // The program must not touch the port at all (it refused to start).
+    bool untouched = false;
 };
 
 struct WireReport {

@@ -1,12 +1,13 @@
 // Judges a recording of the parallel port by the controller's rules and
 // prints what it found, for the scripts that drive the release binary:
-//   wire_check (--sim-log FILE | --qemu-trace FILE [--since SECONDS])
+//   wire_check (--sim-log FILE | --qemu-trace FILE [--since SECONDS] [--until SECONDS])
 //              [--file PART] [--delays STROBE,NOTLF,ISLF]
 //              [--expect transfer,port-test] [--port-test-steps N]
-//              [--rest-at-open] [--no-waits]
+//              [--rest-at-open] [--no-waits] [--untouched]
 // Exit 0 when every rule holds, 1 when one does not, 2 on bad input.
 #include "tests/support/wire_check.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,7 +40,7 @@ bool ParseCount(const std::string& text, unsigned long max, unsigned long* out) 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string sim_log, qemu_trace, part, since_text;
+    std::string sim_log, qemu_trace, part, since_text, until_text;
     WireRules rules;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         if (arg == "--sim-log" && value(&sim_log)) {
         } else if (arg == "--qemu-trace" && value(&qemu_trace)) {
         } else if (arg == "--since" && value(&since_text)) {
+        } else if (arg == "--until" && value(&until_text)) {
         } else if (arg == "--file" && value(&part)) {
         } else if (arg == "--delays" && value(&v)) {
             unsigned long d[3];
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
             rules.rest_at_open = true;
         } else if (arg == "--no-waits") {
             rules.check_waits = false;
+        } else if (arg == "--untouched") {
+            rules.untouched = true;
         } else {
             return Usage("unknown or incomplete argument " + arg);
         }
@@ -104,14 +108,16 @@ int main(int argc, char** argv) {
         parsed = ParseSimLog(text, &trace, &error);
     } else {
         // Seconds since the epoch with a fraction, as date +%s.%N prints it.
-        uint64_t since = 0;
-        if (!since_text.empty()) {
+        uint64_t window[2] = {0, UINT64_MAX};
+        const std::string* texts[2] = {&since_text, &until_text};
+        for (int k = 0; k < 2; ++k) {
+            if (texts[k]->empty()) continue;
             char* end = nullptr;
-            const double seconds = std::strtod(since_text.c_str(), &end);
-            if (*end != '\0' || seconds < 0) return Usage("bad --since " + since_text);
-            since = static_cast<uint64_t>(seconds * 1e6);
+            const double seconds = std::strtod(texts[k]->c_str(), &end);
+            if (*end != '\0' || seconds < 0) return Usage("bad time " + *texts[k]);
+            window[k] = static_cast<uint64_t>(seconds * 1e6);
         }
-        parsed = ParseQemuTrace(text, since, &trace, &error);
+        parsed = ParseQemuTrace(text, window[0], window[1], &trace, &error);
     }
     if (!parsed) return Usage(source + ": " + error);
 

@@ -11,8 +11,10 @@ pause() {
     read -r _
 }
 # The program clears the screen; what it prints after is what the operator
-# sees.
+# sees. The host notes the time before and after, so that it can tell the
+# program's accesses to the port from the drivers' own.
 run() {
+    pause "$case: start"
     "$@"
     step "exit $?"
 }
@@ -21,9 +23,9 @@ cd /work
 stty rows 24 cols 80
 pause booted
 
-step "case no-device"
+case=no-device
 run env VARDLINK_PORT=/dev/parport0 $prog
-pause no-device
+pause "$case"
 
 insmod $mods/parport.ko
 # No irq: the one the firmware reports would add the interrupt-enable bit
@@ -31,26 +33,26 @@ insmod $mods/parport.ko
 insmod $mods/parport_pc.ko io=0x378 irq=none
 insmod $mods/ppdev.ko
 insmod $mods/lp.ko
-step "case lp-held"
+case=lp-held
 run env VARDLINK_PORT=/dev/parport0 $prog
-pause lp-held
+pause "$case"
 rmmod lp
 
-step "case other-device"
+case=other-device
 run env VARDLINK_PORT=/dev/parport1 $prog
-pause other-device
+pause "$case"
 
 chgrp lp /dev/parport0
 chmod 660 /dev/parport0
-step "case permission"
+case=permission
 run su -p -s /bin/sh -c "VARDLINK_PORT=/dev/parport0 $prog" operator
-pause permission
+pause "$case"
 chmod 600 /dev/parport0
 chgrp root /dev/parport0
 
-# Nothing touches the port while the guest waits here, so the host's clock
-# at its answer divides the trace: before it the drivers' probing, after it
-# the program alone.
-pause session
+# Nothing touches the port while the guest waits for the host, so the
+# host's clock at its answer divides the trace: before it the drivers'
+# probing, after it the program alone.
+case=session
 run env VARDLINK_PORT=/dev/parport0 $prog
 step "done"

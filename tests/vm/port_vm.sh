@@ -84,12 +84,18 @@ boot=$(elapsed "$boot_start")
 echo "vm: booted to the scenario in $boot s"
 keys Enter
 
-# A refusal as the operator sees it: the console from the case's line to
-# the program's exit.
+# A refusal as the operator sees it: the console from the program's start
+# to its exit. The times around its run go to the wire checker at the end:
+# a program that refused the port must not have touched it.
+windows=""
 refusal() {
     case_name=$1
     shift
+    expect "^@@ $case_name: start: waiting" 20
+    t1=$(now)
+    keys Enter
     expect "^@@ $case_name: waiting" 20
+    windows="$windows $case_name:$t1:$(now)"
     shows "^@@ exit 0" "$@"
     echo "---- console: $case_name ----"
     screen | sed -n '1,/^@@ exit/p'
@@ -105,7 +111,7 @@ refusal permission '^No LPT Port Founded!' '/dev/parport0: Permission denied' 'g
 
 # The session. The guest waits, idle, for this Enter: every port access
 # the trace holds after this moment is the program's.
-expect '^@@ session: waiting' 20
+expect '^@@ session: start: waiting' 20
 since=$(now)
 keys Enter
 expect 'F10 Menu' 20
@@ -153,6 +159,15 @@ expect '^@@ qemu exit 0' 20
 
 vm_part_program >"$RUN/PART.NC"
 echo "vm: checking the emulator's trace of the port"
+for w in $windows; do
+    name=${w%%:*}
+    from=${w#*:}
+    to=${from#*:}
+    from=${from%%:*}
+    "$WIRE_CHECK" --qemu-trace "$TRACE" --since "$from" --until "$to" --untouched >"$RUN/refusal.txt" ||
+        fail "the port was touched in the $name refusal: $(cat "$RUN/refusal.txt")"
+done
+echo "vm: no port access during the $(echo $windows | wc -w) refusals"
 "$WIRE_CHECK" --qemu-trace "$TRACE" --since "$since" --file "$RUN/PART.NC" \
     --delays 1,9,35 --expect transfer,port-test --port-test-steps "$steps" --rest-at-open \
     >"$RUN/wire.txt"

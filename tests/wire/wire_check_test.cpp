@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -138,7 +139,8 @@ TEST(WireCheckTest, QemuTraceIsReadFromTheSessionOn) {
     const TraceBuilder run = TraceBuilder::Run();
     WireTrace trace;
     std::string error;
-    ASSERT_TRUE(ParseQemuTrace(AsQemuTrace(run.a) + "not a trace line\n", kSince, &trace, &error))
+    ASSERT_TRUE(ParseQemuTrace(AsQemuTrace(run.a) + "not a trace line\n", kSince, UINT64_MAX,
+                               &trace, &error))
         << error;
     ASSERT_EQ(trace.accesses.size(), run.a.size()) << "the probing before the session is left out";
     for (std::size_t i = 0; i < run.a.size(); ++i) {
@@ -153,10 +155,10 @@ TEST(WireCheckTest, QemuTraceIsReadFromTheSessionOn) {
     EXPECT_FALSE(ParseQemuTrace(
         AsQemuTrace(run.a) +
             "4711@1797928009.000000:parallel_ioport_read read [SW] addr 0x00 val 0xaa\n",
-        kSince, &trace, &error));
+        kSince, UINT64_MAX, &trace, &error));
     EXPECT_THAT(error, HasSubstr("never makes"));
-    EXPECT_FALSE(
-        ParseQemuTrace("parallel_ioport_write write [SW] addr 0x00 val 0xaa\n", 0, &trace, &error));
+    EXPECT_FALSE(ParseQemuTrace("parallel_ioport_write write [SW] addr 0x00 val 0xaa\n", 0,
+                                UINT64_MAX, &trace, &error));
     EXPECT_THAT(error, HasSubstr("timestamp"));
 }
 
@@ -250,12 +252,26 @@ TEST_P(WireCheckBrokenTest, IsRefusedWithTheRuleItBreaks) {
     // The same judgement on the same accesses read from the emulator's log.
     WireTrace trace;
     std::string error;
-    ASSERT_TRUE(ParseQemuTrace(AsQemuTrace(b.a), kSince, &trace, &error)) << error;
+    ASSERT_TRUE(ParseQemuTrace(AsQemuTrace(b.a), kSince, UINT64_MAX, &trace, &error)) << error;
     EXPECT_THAT(AllFaults(CheckWire(trace, Rules())), HasSubstr(GetParam().must_say));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WireCheckBrokenTest, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program that refused to start: the window of its run holds nothing.
+TEST(WireCheckTest, UntouchedMeansNoAccessInTheWindow) {
+    const std::string text = AsQemuTrace(TraceBuilder::Run().a);
+    WireRules rules;
+    rules.untouched = true;
+    WireTrace trace;
+    std::string error;
+    ASSERT_TRUE(ParseQemuTrace(text, kSince, 1'797'928'000'900'000, &trace, &error)) << error;
+    EXPECT_THAT(CheckWire(trace, rules).faults, IsEmpty()) << "the session starts after 1 s";
+    ASSERT_TRUE(ParseQemuTrace(text, kSince, UINT64_MAX, &trace, &error)) << error;
+    EXPECT_THAT(AllFaults(CheckWire(trace, rules)),
+                HasSubstr("the port was touched (164 accesses), first a control write 0Ch"));
+}
 
 TEST(WireCheckTest, WrongParityIsFoundWithoutKnowingTheFile) {
     TraceBuilder b = TraceBuilder::Run();
