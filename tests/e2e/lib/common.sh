@@ -28,7 +28,8 @@ e2e_start() {
     e2e_wait '\$' 10
 }
 
-e2e_screen() { tmux capture-pane -p -t "$E2E_SESSION"; }
+# E2E_JOIN=1: lines the terminal wrapped are read as one.
+e2e_screen() { tmux capture-pane -p ${E2E_JOIN:+-J} -t "$E2E_SESSION"; }
 
 # e2e_seen PATTERN [SECONDS]: true as soon as the screen matches (grep -E),
 # false when it has not within SECONDS.
