@@ -13,7 +13,6 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/program_path.h"
 #include "platform/dos/run_error.h"
-#include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_guard.h"
@@ -44,7 +43,6 @@ int main() {
         LptClose();
         return 0;
     }
-    DelayInitRealtime();
 
     std::string error;
     auto term = NcursesTerminal::Open(error);

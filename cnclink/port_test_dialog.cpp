@@ -31,6 +31,7 @@ TPortTestDialog::TPortTestDialog() : TDialog(TRect(0, 0, 25, 7), "Paralel test")
 
 TPortTestDialog::~TPortTestDialog() {
     PortTestRunning = false;
+    DelayHoldRealtime(false);
 }
 
 void TPortTestDialog::ShowCounter() {
@@ -72,6 +73,8 @@ void TPortTestDialog::HandleEvent(TEvent& event) {
             break;
         }
     }
+    // The port is driven in real time only while the test runs.
+    DelayHoldRealtime(PortTestRunning);
     // Only a running test needs the empty events; a stopped one waits for
     // input like any dialog.
     if (PortTestRunning && Application) Application->RequestIdleEvents(0);

@@ -1,5 +1,6 @@
 #include "cnclink/transmitter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -22,6 +23,13 @@ TInputLine* FileNameLine = nullptr;
 TInputLine* CountLine = nullptr;
 
 namespace {
+
+// Where the wait in progress is measured from: the start of the strobe
+// pulse (in tsStrobe) or its end (in tsCharDelay), on the delay's clock.
+uint64_t WaitStart = 0;
+bool StrobeActive = false;
+// Since when the ready line has been found low; 0: not waiting for it.
+uint64_t NotReadySince = 0;
 
 constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is ready
 constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
@@ -47,6 +55,27 @@ uint8_t WithParity(uint8_t byte) {
     return (std::popcount(byte) & 1) ? static_cast<uint8_t>(byte | 0x80) : byte;
 }
 
+unsigned CharDelayMillis() {
+    if (LastByte == LineFeed)
+        return static_cast<uint16_t>((LineLength / BytesPerLfWait + 1) * Settings.IsLFDelay);
+    return Settings.NotLFDelay;
+}
+
+void EndStrobe() {
+    DelayFrom(WaitStart, Settings.StrobeDelay);
+    WriteControl(ControlRest);
+    WriteControl(ControlRest);
+    WaitStart = DelayNowMicros();
+    StrobeActive = false;
+}
+
+// Whether a wait of ms from WaitStart would block longer than allowed.
+bool TooFar(unsigned ms, uint64_t maxBlockMicros) {
+    const uint64_t deadline = DelayDeadline(WaitStart, ms);
+    const uint64_t now = DelayNowMicros();
+    return deadline > now && deadline - now > maxBlockMicros;
+}
+
 } // namespace
 
 void ShowCount() {
@@ -62,6 +91,7 @@ void ShowFileName() {
 }
 
 void StartTransfer() {
+    FinishStrobe();
     TransferCount = static_cast<uint16_t>(static_cast<uint16_t>(FileSize) + 2);
     ShowFileName();
     ShowCount();
@@ -77,10 +107,21 @@ void StartTransfer() {
     WriteControl(ControlRest);
     LeadIn = LeadInBytes;
     LastByte = 0;
+    StrobeActive = false;
+    NotReadySince = 0;
     TransferState = tsSendByte;
 }
 
+void FinishStrobe() {
+    if (TransferState == tsStrobe && StrobeActive) {
+        EndStrobe();
+        TransferState = tsCharDelay;
+    }
+}
+
 void StopTransfer() {
+    FinishStrobe();
+    NotReadySince = 0;
     TransferState = tsIdle;
     LineLength = 0;
     TView::EnableCommands({cmLoadFile, cmInitTransfer});
@@ -92,15 +133,19 @@ void StopTransfer() {
 // byte together with the next byte, or the strobe pulse alone, or the next
 // byte alone. The controller is used to every register value arriving twice
 // in a row; we keep it that way.
-void TransferStep() {
+//
+// The waits are deadlines: the strobe lasts StrobeDelay from its start, and
+// the wait after a byte ends its delay after the strobe ended, however long
+// the program took in between. Each is still at least its setting, and the
+// settings are read at each use, so a change applies from the next byte.
+void TransferStep(uint64_t maxBlockMicros) {
     if (TransferState == tsCharDelay) {
-        if (LastByte == LineFeed) {
-            Delay(static_cast<uint16_t>((LineLength / BytesPerLfWait + 1) * Settings.IsLFDelay));
+        if (TooFar(CharDelayMillis(), maxBlockMicros)) return;
+        DelayFrom(WaitStart, CharDelayMillis());
+        if (LastByte == LineFeed)
             LineLength = 0;
-        } else {
-            Delay(Settings.NotLFDelay);
+        else
             ++LineLength;
-        }
         if (LeadIn == 0) {
             --TransferCount;
             ShowCount();
@@ -111,15 +156,22 @@ void TransferStep() {
             StopTransfer();
     }
     if (TransferState == tsStrobe) {
-        WriteControl(ControlStrobe);
-        WriteControl(ControlStrobe);
-        Delay(Settings.StrobeDelay);
-        WriteControl(ControlRest);
-        WriteControl(ControlRest);
+        if (!StrobeActive) {
+            WriteControl(ControlStrobe);
+            WriteControl(ControlStrobe);
+            WaitStart = DelayNowMicros();
+            StrobeActive = true;
+        }
+        if (TooFar(Settings.StrobeDelay, maxBlockMicros)) return;
+        EndStrobe();
         TransferState = tsCharDelay;
     }
     if (TransferState == tsSendByte) {
-        if (!(ReadStatus() & ReadyBit)) return;
+        if (!(ReadStatus() & ReadyBit)) {
+            if (NotReadySince == 0) NotReadySince = DelayNowMicros() | 1;
+            return;
+        }
+        NotReadySince = 0;
         uint8_t byte;
         if (LeadIn > 0) {
             --LeadIn;
@@ -137,6 +189,32 @@ void TransferStep() {
     }
 }
 
+uint64_t TransferDueInMicros() {
+    unsigned ms;
+    switch (TransferState) {
+    case tsIdle:
+        return UINT64_MAX;
+    case tsStrobe:
+        if (!StrobeActive) return 0;
+        ms = Settings.StrobeDelay;
+        break;
+    case tsCharDelay:
+        ms = CharDelayMillis();
+        break;
+    default:
+        return 0;
+    }
+    const uint64_t deadline = DelayDeadline(WaitStart, ms);
+    const uint64_t now = DelayNowMicros();
+    return deadline > now ? deadline - now : 0;
+}
+
+uint64_t TransferNotReadyMicros() {
+    if (NotReadySince == 0 || TransferState != tsSendByte) return 0;
+    // At least 1: the line was found low, however short ago.
+    return std::max<uint64_t>(DelayNowMicros() - (NotReadySince & ~uint64_t{1}), 1);
+}
+
 void ResetTransmitter() {
     FileName.clear();
     FileSize = 0;
@@ -146,6 +224,9 @@ void ResetTransmitter() {
     LeadIn = 0;
     LastByte = 0;
     LineLength = 0;
+    WaitStart = 0;
+    StrobeActive = false;
+    NotReadySince = 0;
     FileNameLine = nullptr;
     CountLine = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "platform/lpt/recording_port.h"
 #include "platform/lpt/sim_controller.h"
 #include "platform/lpt/virtual_clock.h"
+#include "platform/terminal/headless_terminal.h"
 #include "platform/ui/view.h"
 
 struct LinkFixture {
@@ -65,6 +66,12 @@ struct LinkFixture {
         TransferBuffer[bytes.size()] = after;
         FileSize = static_cast<int32_t>(bytes.size());
         FileName = "C:\\CNC\\PROG.NC";
+    }
+
+    // The event loop's waits for input pass on the virtual clock as well:
+    // without input, a wait to a deadline lasts until the deadline.
+    void FollowLoopWaits(HeadlessTerminal& t) {
+        t.SetTimePasses([this](int64_t us) { clock.Advance(static_cast<uint64_t>(us)); });
     }
 
     // Steps until the machine is idle; the number of steps taken.

@@ -57,6 +57,7 @@ protected:
             return a;
         });
         o = CentredOrigin(ui->Term(), 60, 12);
+        FollowLoopWaits(ui->Term());
     }
     void TearDown() override {
         ui.reset();
@@ -142,7 +143,7 @@ TEST_F(TransferDialogTest, SendsAProgramOfTheLimitAndCanSendItAgain) {
     EXPECT_EQ(NameField().substr(0, 11), "C:\\PROG.NC ");
     EXPECT_EQ(CountField(), " 7502");
     EXPECT_EQ(Buttons(), "DDN") << "running";
-    EXPECT_EQ(ui->Term().LastReadTimeout(), 0) << "running: no wait between steps";
+    EXPECT_LE(ui->Term().LastReadTimeoutMicros(), 9'000) << "running: no wait past a deadline";
     RunToTheEnd();
     EXPECT_EQ(CountField(), "    0");
     EXPECT_EQ(Buttons(), "FND") << "ended; the focus stayed on LoadFile";
@@ -229,10 +230,10 @@ TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
     EXPECT_EQ(data[32], static_cast<uint8_t>(~'N')) << "from the first byte";
 }
 
-// The machine stands still without its dialog and goes on when it is back;
-// the fields stay empty until the count changes, and all three buttons are
-// off until the transfer ends.
-TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
+// The machine stands still without its dialog and goes on when it is back.
+// Reopened, the dialog shows where the transfer stands and can stop it:
+// LoadFile and InitTransfer stay off until it ends or is stopped.
+TEST_F(TransferDialogTest, ClosingPausesAndReopeningShowsTheTransferAndCanStopIt) {
     WriteHost(C + "/PROG.NC", Program(30));
     Open();
     Load("PROG.NC");
@@ -242,15 +243,16 @@ TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
     ASSERT_GT(leadIn, 8) << "still in the lead-in";
     ui->IdlePasses(50);
     EXPECT_EQ(port->Events().size(), events) << "frozen";
+    EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E) << "paused with the port at rest";
 
     Open();
     EXPECT_LT(LeadIn, leadIn) << "resumed at once";
-    EXPECT_EQ(NameField(), std::string(45, ' '));
-    EXPECT_EQ(CountField(), "     ");
-    EXPECT_EQ(Buttons(), "DDD");
+    EXPECT_EQ(NameField().substr(0, 11), "C:\\PROG.NC ");
+    EXPECT_EQ(CountField(), "   32");
+    EXPECT_EQ(Buttons().substr(0, 2), "DD");
+    EXPECT_NE(Buttons()[2], 'D') << "a paused transfer can be stopped";
     RunToTheEnd();
     EXPECT_EQ(CountField(), "    0");
-    EXPECT_EQ(NameField(), std::string(45, ' ')) << "the name waits for the next start";
     EXPECT_EQ(
         std::count_if(port->Events().begin(), port->Events().end(),
                       [](const RecordingPort::Event& e) { return e.access == Access::kData; }),
@@ -263,32 +265,102 @@ TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
     EXPECT_EQ(Buttons(), "FDD") << "reopened after the end: load, but no send-again";
 }
 
-// Straight into the handler, one event at a time.
-TEST_F(TransferDialogTest, EveryEventIsOneStepAndStopInTheStrobeCompletesThePulse) {
+// The dead end of a controller that never gets ready: pause, reopen, stop,
+// and another file can be loaded.
+TEST_F(TransferDialogTest, APausedTransferToAStuckControllerCanBeStopped) {
+    SimOptions stuck;
+    stuck.stuck = true;
+    UseSimController(stuck);
+    WriteHost(C + "/PROG.NC", Program(30));
+    WriteHost(C + "/NEXT.NC", Program(10));
+    Open();
+    Load("PROG.NC");
+    ui->IdlePasses(20);
+    Close();
+    Open();
+    EXPECT_EQ(CountField(), "   32");
+    EXPECT_EQ(Buttons().substr(0, 2), "DD");
+    ui->Type("s");
+    EXPECT_EQ(TransferState, tsIdle);
+    EXPECT_EQ(Buttons().substr(0, 2), "NN") << Buttons();
+    EXPECT_EQ(Buttons()[2], 'D');
+    sim->FollowTiming();
+    sim->SetReady(true);
+    Load("NEXT.NC");
+    RunToTheEnd();
+    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()), Program(10));
+}
+
+// A byte and its strobe go out in one event; a wait longer than the step
+// may block is left to the loop, which handles other events meanwhile, and
+// ends at its deadline from the end of the strobe, whatever happened since.
+TEST_F(TransferDialogTest, WaitsAreDeadlinesAndEventsMeanwhileTouchNothing) {
     LoadBytes({'A', 'B'});
     ui->Call([this] {
         TCncDialog d;
         TEvent e = TEvent::Command(cmInitTransfer);
         d.HandleEvent(e);
+        TEvent first{};
+        d.HandleEvent(first);
+        EXPECT_EQ(port->Written(Access::kData).size(), 2u);
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E) << "strobed in the same event";
+        const uint64_t strobeEnd = port->Events().back().micros;
+        port->Clear();
         const TEvent kinds[] = {TEvent{}, TEvent::Key(kbDown), TEvent::Command(cmClose + 900),
                                 TEvent::Broadcast(cmCommandSetChanged)};
         for (TEvent k : kinds) d.HandleEvent(k);
-        EXPECT_EQ(port->Written(Access::kData).size(), 4u) << "byte, strobe, byte, strobe";
-        TEvent next{};
-        d.HandleEvent(next); // the wait, then the third byte
-        ASSERT_EQ(TransferState, tsStrobe);
+        EXPECT_TRUE(port->Events().empty()) << "9 ms to go: nothing to do yet";
+        clock.Advance(Settings.NotLFDelay * 1000 - TransferBlockMicros / 2);
+        TEvent near{};
+        d.HandleEvent(near);
+        ASSERT_EQ(port->Written(Access::kData).size(), 2u) << "the wait, then the next byte";
+        EXPECT_EQ(port->Events().front().micros - strobeEnd, Settings.NotLFDelay * 1000u)
+            << "the wait ends at its deadline, not later";
+        const auto& ev = port->Events();
+        EXPECT_EQ(ev[ev.size() - 1].micros - ev[ev.size() - 3].micros, Settings.StrobeDelay * 1000u)
+            << "the strobe lasts its setting";
         port->Clear();
         clock.ClearWaits();
         TEvent stop = TEvent::Command(cmStopTransfer);
         d.HandleEvent(stop);
         EXPECT_EQ(TransferState, tsIdle);
-        EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x06, 0x06, 0x0E, 0x0E}));
-        EXPECT_EQ(clock.Waits(), std::vector<unsigned>{Settings.StrobeDelay}) << "no wait after it";
-        EXPECT_EQ(TransferCount, 4);
+        EXPECT_TRUE(port->Events().empty()) << "stopped in the wait: the port is at rest already";
     });
 }
 
-TEST_F(TransferDialogTest, AsksForEmptyEventsOnlyWhileBusyAndPollsTheReadyLine) {
+// A strobe longer than the step may block is ended by a later event; stop,
+// or closing the dialog, in the middle of it completes the pulse first.
+TEST_F(TransferDialogTest, StopOrCloseDuringALongStrobeCompletesThePulse) {
+    Settings.StrobeDelay = 50;
+    LoadBytes({'A', 'B'});
+    for (bool close : {false, true}) {
+        ui->Call([&] {
+            auto* d = new TCncDialog;
+            TEvent e = TEvent::Command(cmInitTransfer);
+            d->HandleEvent(e);
+            TEvent first{};
+            d->HandleEvent(first);
+            ASSERT_EQ(TransferState, tsStrobe);
+            EXPECT_EQ(port->Written(Access::kControl).back(), 0x06) << "the pulse runs";
+            port->Clear();
+            clock.ClearWaits();
+            if (close) {
+                delete d;
+                EXPECT_EQ(TransferState, tsCharDelay) << "paused after the pulse";
+            } else {
+                TEvent stop = TEvent::Command(cmStopTransfer);
+                d->HandleEvent(stop);
+                EXPECT_EQ(TransferState, tsIdle);
+                delete d;
+            }
+            EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x0E, 0x0E}));
+            EXPECT_EQ(clock.Waits(), std::vector<unsigned>{50u}) << "the whole pulse, no less";
+            StopTransfer();
+        });
+    }
+}
+
+TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
     LoadBytes({'A'});
     ui->Call([this] {
         TCncDialog d;
@@ -298,14 +370,21 @@ TEST_F(TransferDialogTest, AsksForEmptyEventsOnlyWhileBusyAndPollsTheReadyLine) 
             return app->Request();
         };
         EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
-        EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), ReadyPollMicros);
-        EXPECT_EQ(requestAfter(TEvent{}), 0) << "a byte is out: the strobe comes next";
-        EXPECT_EQ(requestAfter(TEvent{}), 0);
+        EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), 0) << "the first byte goes now";
+        const int early = static_cast<int>(TransferBlockMicros * 2 / 3);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.NotLFDelay) * 1000 - early)
+            << "a byte is out: back shortly before the wait after it ends";
+        clock.Advance(Settings.NotLFDelay * 1000);
         port->SetStatus(0x00);
         EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMicros) << "waiting for the controller: poll";
         EXPECT_EQ(requestAfter(TEvent::Key(kbDown)), ReadyPollMicros);
+        clock.Advance(ReadyPollSteadyMicros + 5'000);
+        const int longer = requestAfter(TEvent{});
+        EXPECT_GT(longer, ReadyPollMicros) << "a controller busy for long is polled less often";
+        clock.Advance(1'000'000);
+        EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMaxMicros);
         port->SetStatus(0x08);
-        EXPECT_EQ(requestAfter(TEvent{}), 0);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.NotLFDelay) * 1000 - early);
         EXPECT_EQ(requestAfter(TEvent::Command(cmStopTransfer)), -1);
     });
 }
