@@ -34,6 +34,7 @@ int main() {
     SetRunErrorHook([] { RestoreTerminalNow(); });
 
     LptOpenFromEnvironment();
+    TerminalGuardSetExitHook(&LptRestNow);
     std::string out;
     StartupResult r = StartUpChecks(ProgramPath(), out);
     if (r != StartupResult::Run) {

@@ -4,6 +4,8 @@
 
 #include "app/commands.h"
 #include "app/program_state.h"
+#include "cnclink/transmitter.h"
+#include "dialogs/message_boxes.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/ui/button.h"
@@ -78,6 +80,13 @@ void TPortTestDialog::HandleEvent(TEvent& event) {
     // Only a running test needs the empty events; a stopped one waits for
     // input like any dialog.
     if (PortTestRunning && Application) Application->RequestIdleEvents(0);
+}
+
+bool MayRunPortTest() {
+    if (TransferState == tsIdle) return true;
+    if (ConfirmBox("Stop the paused transfer of " + FileName + "?") == cmCancel) return false;
+    StopTransfer();
+    return true;
 }
 
 void ResetPortTest() {

@@ -129,6 +129,6 @@ void TCncDialog::HandleEvent(TEvent& event) {
         return;
     }
     const uint64_t due = TransferDueInMicros();
-    const uint64_t early = TransferBlockMicros * 2 / 3;
-    Application->RequestIdleEvents(due > early ? static_cast<int>(due - early) : 0);
+    Application->RequestIdleEvents(
+        due > TransferEarlyMicros ? static_cast<int>(due - TransferEarlyMicros) : 0);
 }

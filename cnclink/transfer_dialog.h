@@ -23,9 +23,10 @@ int ReadyPollInterval(uint64_t notReadyMicros);
 
 // The longest the transmitter may block inside one event: a wait longer
 // than that is left to the event loop, which handles keys meanwhile and
-// comes back this much before the wait's deadline; the step then finishes
-// the wait precisely.
-constexpr uint64_t TransferBlockMicros = 1'500;
+// comes back TransferEarlyMicros before the wait's deadline; the step then
+// finishes the wait precisely.
+constexpr uint64_t TransferBlockMicros = 500;
+constexpr uint64_t TransferEarlyMicros = 300;
 
 class TCncDialog : public TDialog {
 public:

@@ -61,11 +61,13 @@ unsigned CharDelayMillis() {
     return Settings.NotLFDelay;
 }
 
+// The pulse ends with the first write of the rest value; the wait after
+// the byte is measured from there.
 void EndStrobe() {
     DelayFrom(WaitStart, Settings.StrobeDelay);
     WriteControl(ControlRest);
-    WriteControl(ControlRest);
     WaitStart = DelayNowMicros();
+    WriteControl(ControlRest);
     StrobeActive = false;
 }
 
@@ -141,15 +143,18 @@ void StopTransfer() {
 void TransferStep(uint64_t maxBlockMicros) {
     if (TransferState == tsCharDelay) {
         if (TooFar(CharDelayMillis(), maxBlockMicros)) return;
-        DelayFrom(WaitStart, CharDelayMillis());
-        if (LastByte == LineFeed)
-            LineLength = 0;
-        else
-            ++LineLength;
+        const unsigned waitMs = CharDelayMillis();
+        // The count is drawn before the end of the wait, not after it: the
+        // next byte then follows the deadline at once.
         if (LeadIn == 0) {
             --TransferCount;
             ShowCount();
         }
+        DelayFrom(WaitStart, waitMs);
+        if (LastByte == LineFeed)
+            LineLength = 0;
+        else
+            ++LineLength;
         if (TransferCount > 0)
             TransferState = tsSendByte;
         else
@@ -157,9 +162,10 @@ void TransferStep(uint64_t maxBlockMicros) {
     }
     if (TransferState == tsStrobe) {
         if (!StrobeActive) {
-            WriteControl(ControlStrobe);
+            // The pulse starts with the first write; it lasts from there.
             WriteControl(ControlStrobe);
             WaitStart = DelayNowMicros();
+            WriteControl(ControlStrobe);
             StrobeActive = true;
         }
         if (TooFar(Settings.StrobeDelay, maxBlockMicros)) return;

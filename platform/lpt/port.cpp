@@ -87,6 +87,10 @@ std::string LptAbsentReason() {
     return absent_reason;
 }
 
+void LptRestNow() {
+    if (PortBackend* p = installed.get()) p->WriteControl(kControlRest);
+}
+
 void LptClose() {
     if (installed) installed->Close();
     installed.reset();

@@ -37,6 +37,10 @@ std::string LptAbsentReason();
 
 // Leaves the port at rest and releases it; afterwards no port is installed.
 void LptClose();
+// Writes the rest value 0Eh to the control register of the open port, so
+// the strobe is inactive whatever the program was doing; for the ways out
+// of the program, signals included.
+void LptRestNow();
 
 // Installs `backend` as the port (tests; null uninstalls). A port installed
 // before is closed.

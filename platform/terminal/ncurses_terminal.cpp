@@ -41,6 +41,12 @@ uint64_t NowMs() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+uint64_t NowMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
 std::string Cap(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return std::string();
@@ -465,7 +471,10 @@ void NcursesTerminal::Flush() {
 }
 
 bool NcursesTerminal::CheckResize() {
-    const bool signalled = TerminalGuardTakeResize();
+    // The pipe is read only when a wait saw it ready: a loop that polls
+    // the port thousands of times a second should not pay a read for each.
+    const bool signalled = resizePipeReady_ && TerminalGuardTakeResize();
+    resizePipeReady_ = false;
     if (signalled && !suspended_) {
         winsize ws{};
         if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
@@ -482,7 +491,11 @@ bool NcursesTerminal::CheckResize() {
 }
 
 bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
-    const uint64_t start = NowMs();
+    return ReadEventMicros(ev, timeoutMs < 0 ? -1 : static_cast<int64_t>(timeoutMs) * 1000);
+}
+
+bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
+    const uint64_t start = NowMicros();
     bool polled = false;
     for (;;) {
         if (CheckResize()) {
@@ -490,31 +503,40 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
             ev.Kind = TermEventKind::Resize;
             return true;
         }
-        decoder_.Tick(NowMs());
+        const uint64_t nowUs = NowMicros();
+        decoder_.Tick(nowUs / 1000);
         if (decoder_.Next(ev)) {
             if (consoleFd_ >= 0) ApplyConsoleModifiers(ev, ConsoleShiftState(consoleFd_));
             return true;
         }
-        const uint64_t now = NowMs();
-        const uint64_t elapsed = now - start;
-        if (timeoutMs >= 0 && polled && elapsed >= static_cast<uint64_t>(timeoutMs)) return false;
+        const uint64_t elapsed = nowUs - start;
+        if (timeoutMicros >= 0 && polled && elapsed >= static_cast<uint64_t>(timeoutMicros))
+            return false;
 
-        int wait = timeoutMs < 0 ? -1
-                   : elapsed >= static_cast<uint64_t>(timeoutMs)
-                       ? 0
-                       : static_cast<int>(static_cast<uint64_t>(timeoutMs) - elapsed);
-        const int pend = decoder_.PendingTimeoutMs(now);
-        if (pend >= 0 && (wait < 0 || pend < wait)) wait = pend;
+        int64_t wait = timeoutMicros < 0 ? -1
+                       : elapsed >= static_cast<uint64_t>(timeoutMicros)
+                           ? 0
+                           : timeoutMicros - static_cast<int64_t>(elapsed);
+        const int pend = decoder_.PendingTimeoutMs(nowUs / 1000);
+        if (pend >= 0 && (wait < 0 || pend * 1000 < wait)) wait = static_cast<int64_t>(pend) * 1000;
 
         pollfd fds[2];
         int nfds = 0;
         const int ttyIndex = hungUp_ || suspended_ ? -1 : nfds;
         if (ttyIndex >= 0) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
         const int pipeFd = TerminalGuardResizeFd();
+        const int pipeIndex = pipeFd >= 0 ? nfds : -1;
         if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
-        const int r = poll(fds, static_cast<nfds_t>(nfds), wait);
+        timespec ts{};
+        if (wait >= 0) {
+            ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
+            ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
+        }
+        const int r = ppoll(fds, static_cast<nfds_t>(nfds), wait >= 0 ? &ts : nullptr, nullptr);
         polled = true;
         if (r < 0 && errno != EINTR) return false;
+        if (r < 0) resizePipeReady_ = true; // a signal: perhaps SIGWINCH
+        if (r > 0 && pipeIndex >= 0 && (fds[pipeIndex].revents & POLLIN)) resizePipeReady_ = true;
         if (r > 0 && ttyIndex >= 0 && (fds[ttyIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
             uint8_t buf[512];
             const ssize_t n = read(inFd_, buf, sizeof buf);

@@ -33,6 +33,7 @@ public:
     void SetCursor(int x, int y, bool visible, bool insertShape) override;
     void Flush() override;
     bool ReadEvent(TermEvent& ev, int timeoutMs) override;
+    bool ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) override;
     void Suspend() override;
     void Resume() override;
     void Beep() override;
@@ -88,4 +89,5 @@ private:
     bool suspended_ = false;
     bool restored_ = false;
     bool resizeQueued_ = false;
+    bool resizePipeReady_ = true; // look at the resize pipe at the next read
 };

@@ -24,6 +24,7 @@ size_t g_resetLen = 0;
 int g_fd = -1;
 termios g_saved{};
 void (*g_restore)() = nullptr;
+void (*volatile g_exitHook)() = nullptr;
 volatile sig_atomic_t g_armed = 0;
 bool g_installed = false;
 int g_pipe[2] = {-1, -1};
@@ -51,8 +52,13 @@ void SafeRestore() {
     tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
+void RunExitHook() {
+    if (void (*hook)() = g_exitHook) hook();
+}
+
 void OnEndOrCrash(int sig, siginfo_t* info, void*) {
     const int savedErrno = errno;
+    RunExitHook();
     SafeRestore();
     sigaction(sig, &g_old[sig], nullptr);
     g_ours[sig] = false;
@@ -78,6 +84,10 @@ void AtExit() {
     RestoreTerminalNow();
 }
 
+void AtExitHook() {
+    RunExitHook();
+}
+
 void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
@@ -94,7 +104,17 @@ void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
 
 } // namespace
 
+void TerminalGuardSetExitHook(void (*hook)()) {
+    g_exitHook = hook;
+    static bool registered = false;
+    if (!registered) {
+        atexit(AtExitHook);
+        registered = true;
+    }
+}
+
 void RestoreTerminalNow() {
+    RunExitHook();
     if (!g_armed) return;
     if (g_restore) {
         g_restore(); // disarms through TerminalGuardDisarm

@@ -7,7 +7,11 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/ui/button.h"
+#include "platform/ui/cluster.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/hot_key.h"
+#include "platform/ui/label.h"
 #include "platform/ui/menu_view.h"
 #include "platform/ui/status_line.h"
 #include "platform/ui/window.h"
@@ -26,7 +30,7 @@ constexpr int64_t IdleWaitMaxMicros = 500'000;
 // A loop that only polls (a view asked for short waits and no input came)
 // does its idle work this often, not on every pass: a poll of the ready
 // line must cost little more than the poll.
-constexpr uint64_t IdleQuietMicros = 10'000;
+constexpr uint64_t IdleQuietMicros = 50'000;
 // While a mouse button is held, auto-repeat events follow at this pace.
 constexpr int AutoFirstMs = 400;
 constexpr int AutoRepeatMs = 50;
@@ -55,6 +59,26 @@ TView* AsView(TStatusLine* s) {
 }
 TView* AsView(TMenuView* m) {
     return m;
+}
+
+// Whether a control inside v answers the hot letter c: an enabled button,
+// a linked label or a cluster item.
+bool TakesHotLetter(TView* v, char c) {
+    if (auto* b = dynamic_cast<TButton*>(v))
+        return HotKey(b->Title) == c && TView::CommandEnabled(b->Command);
+    if (auto* l = dynamic_cast<TLabel*>(v)) return l->Link && HotKey(l->Text) == c;
+    if (auto* k = dynamic_cast<TCluster*>(v)) {
+        for (const std::string& item : k->Strings)
+            if (HotKey(item) == c) return true;
+        return false;
+    }
+    if (auto* g = dynamic_cast<TGroup*>(v)) {
+        for (int i = 0; i < g->Count(); ++i) {
+            TView* sub = g->At(i);
+            if ((sub->State & sfVisible) && TakesHotLetter(sub, c)) return true;
+        }
+    }
+    return false;
 }
 
 struct MouseTrack {
@@ -321,6 +345,13 @@ void TProgram::GetEvent(TEvent& event) {
             }
         }
         if (event.What == evNothing) ++EmptyEvents;
+    }
+    // A modal dialog cannot use the status line's commands (they open other
+    // tools), so its own hot letters come first: Alt-D is "Default" in the
+    // setup dialog, not the transfer dialog that cannot open there.
+    if ((event.What & evKeyDown) && TheTopView && TheTopView != this) {
+        const char c = GetAltChar(event.KeyDown.KeyCode);
+        if (c && TakesHotLetter(TheTopView, c)) return;
     }
     if (TView* sl = AsView(StatusLine)) {
         if ((event.What & evKeyDown) || ((event.What & evMouseDown) && (sl->State & sfVisible) &&

@@ -291,6 +291,24 @@ TEST_F(TransferDialogTest, APausedTransferToAStuckControllerCanBeStopped) {
     EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()), Program(10));
 }
 
+// The byte after the file goes out too; after a longer load it used to be
+// a character of that file. Now the controller gets exactly the file.
+TEST_F(TransferDialogTest, AShortLoadAfterALongerOneSendsExactlyTheShortFile) {
+    UseSimController();
+    WriteHost(C + "/LONG.NC", Program(200));
+    WriteHost(C + "/SHORT.NC", "A\r\n");
+    Open();
+    Load("LONG.NC");
+    RunToTheEnd();
+    const auto longBytes = sim->Captured().size();
+    Load("SHORT.NC");
+    RunToTheEnd();
+    const std::string got(sim->Captured().begin() + static_cast<std::ptrdiff_t>(longBytes),
+                          sim->Captured().end());
+    EXPECT_EQ(got, "A\r\n");
+    EXPECT_EQ(sim->Strobes(), (16u + 201u) + (16u + 4u)) << "the wire keeps its length";
+}
+
 // A byte and its strobe go out in one event; a wait longer than the step
 // may block is left to the loop, which handles other events meanwhile, and
 // ends at its deadline from the end of the strobe, whatever happened since.
@@ -371,7 +389,7 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         };
         EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
         EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), 0) << "the first byte goes now";
-        const int early = static_cast<int>(TransferBlockMicros * 2 / 3);
+        const int early = static_cast<int>(TransferEarlyMicros);
         EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.NotLFDelay) * 1000 - early)
             << "a byte is out: back shortly before the wait after it ends";
         clock.Advance(Settings.NotLFDelay * 1000);

@@ -1,0 +1,43 @@
+#!/bin/sh
+# A signal in the middle of a strobe pulse: whatever ends the program, the
+# last control value on the wire is the rest value 0Eh, never the active
+# strobe 06h. The program runs from a folder of its own whose settings make
+# the strobe last 999 ms, so each signal lands inside a pulse.
+# About 10 s.
+BIN=$1
+. "$(dirname "$0")/lib/common.sh"
+
+mkdir -p "$E2E_TMP/prog"
+cp "$BIN" "$E2E_TMP/prog/vardlink"
+# Six little-endian words: 1, StrobeDelay 999, NotLFDelay 9, IsLFDelay 35, 1, 100.
+printf '\001\000\347\003\011\000\043\000\001\000\144\000' > "$E2E_TMP/prog/VARDLINK.ini"
+printf 'G01 X10\r\nM30\r\n' > "$E2E_TMP/PART.NC"
+
+e2e_start
+shell=$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')
+for sig in INT TERM HUP QUIT SEGV; do
+    log="$E2E_TMP/wire-$sig.log"
+    e2e_line "clear; cd $E2E_TMP && VARDLINK_PORT=sim:log=$log VARDLINK_CLOCK=virtual sh -c '$E2E_TMP/prog/vardlink; echo EXIT-$sig=\$?'"
+    e2e_wait 'F10 Menu' 10
+    e2e_keys M-d
+    e2e_wait 'FileName :' 5
+    e2e_keys Enter
+    e2e_wait 'Change Directory' 5
+    e2e_keys Enter
+    e2e_wait 'Open file' 5
+    tmux send-keys -t "$E2E_SESSION" -l "PART.NC"
+    e2e_keys Enter
+    e2e_wait 'Trasfered: +16 ' 5
+    sleep 0.3
+    last=$(awk '$2 == "ctrl" { v = $3 } END { print v }' "$log")
+    [ "$last" = "06" ] || e2e_fail "SIG$sig: the strobe was not active when signalled ($last)"
+    wrapper=$(pgrep -P "$shell" -n)
+    pid=$(pgrep -P "$wrapper" -n)
+    [ -n "$pid" ] || e2e_fail "no program process under the shell"
+    kill -s "$sig" "$pid"
+    e2e_wait "EXIT-$sig=" 10
+    last=$(awk '$2 == "ctrl" { v = $3 } END { print v }' "$log")
+    [ "$last" = "0E" ] || e2e_fail "SIG$sig: the last control write is $last, not 0E"
+    e2e_check_sane
+done
+echo "PASS"
