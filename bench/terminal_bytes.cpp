@@ -17,17 +17,37 @@
 
 namespace {
 
+std::string lastBytes; // what the last Drain read
+
 // Everything the terminal sent, waiting until it has been quiet a moment.
 size_t Drain(int master) {
     size_t total = 0;
     char buf[8192];
+    lastBytes.clear();
     for (;;) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 30) <= 0) return total;
         const ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) return total;
         total += static_cast<size_t>(n);
+        lastBytes.append(buf, static_cast<size_t>(n));
     }
+}
+
+// The bytes, control characters shown as \e and \xNN.
+std::string Shown(const std::string& bytes) {
+    std::string s;
+    for (unsigned char c : bytes) {
+        char b[8];
+        if (c == 0x1B)
+            s += "\\e";
+        else if (c < 0x20 || c >= 0x7F) {
+            std::snprintf(b, sizeof b, "\\x%02X", c);
+            s += b;
+        } else
+            s += static_cast<char>(c);
+    }
+    return s;
 }
 
 void Put(Terminal& t, int x, int y, const char* text, uint8_t attr) {
@@ -110,6 +130,7 @@ int main(int argc, char** argv) {
         flushUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                        .count();
         const size_t n = Drain(master);
+        if (i == 0) std::printf("  one update as sent: %s\n", Shown(lastBytes).c_str());
         changeTotal += n;
         if (n > changeMax) changeMax = n;
     }

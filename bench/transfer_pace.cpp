@@ -12,6 +12,8 @@
 //   bench_transfer_pace --quick    400 bytes, 3 s stuck (about 15 s in all)
 //   bench_transfer_pace --busy=US  the controller keeps its ready line low
 //                                  US microseconds after each byte
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +135,12 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(argv[i], "--busy=", 7))
             busy = static_cast<unsigned>(std::strtoul(argv[i] + 7, nullptr, 10));
     }
+    // The reader plays the terminal; on a machine busy with other work it
+    // would add its own scheduling delays to every figure. Where allowed it
+    // runs in real time, as the program does while it drives the port.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    const bool rtReader = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
     const std::size_t size = quick ? 400 : 7500;
     const double stuckSeconds = quick ? 3 : 30;
     const int clicks = quick ? 30 : 200;
@@ -239,10 +247,10 @@ int main(int argc, char** argv) {
                 if (!s.ReadUntil("VARDEN", 1)) break;
                 lat.push_back((BenchNow() - t) * 1000);
             }
-            std::printf("input to screen during a transfer (%zu clicks and keys): median %.2f ms, "
-                        "p99 %.2f ms, max %.2f ms (goal p99 < 5 ms)\n",
-                        lat.size(), Percentile(lat, 0.5), Percentile(lat, 0.99),
-                        Percentile(lat, 1.0));
+            std::printf("input to screen during a transfer (%zu clicks and keys%s): median %.2f "
+                        "ms, p99 %.2f ms, max %.2f ms (goal p99 < 5 ms)\n",
+                        lat.size(), rtReader ? ", reader in real time" : "", Percentile(lat, 0.5),
+                        Percentile(lat, 0.99), Percentile(lat, 1.0));
             if (lat.size() != static_cast<std::size_t>(2 * clicks)) rc = 1;
         }
     }

@@ -14,10 +14,10 @@ constexpr int32_t MaxProgramSize = 7500;
 // longer than ReadyPollSteadyMicros is not about to take the next byte at
 // once: from then on the interval grows step by step to ReadyPollMaxMicros,
 // so a controller that never gets ready costs next to nothing, and the
-// first byte after the line rises still goes out within about 2 ms.
+// first byte after the line rises still goes out within 2.5 ms.
 constexpr int ReadyPollMicros = 150;
 constexpr uint64_t ReadyPollSteadyMicros = 20'000;
-constexpr int ReadyPollMaxMicros = 2'000;
+constexpr int ReadyPollMaxMicros = 2'300;
 // The poll interval after the ready line has been low for notReadyMicros.
 int ReadyPollInterval(uint64_t notReadyMicros);
 

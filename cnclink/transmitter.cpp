@@ -66,7 +66,7 @@ unsigned CharDelayMillis() {
 void EndStrobe() {
     DelayFrom(WaitStart, Settings.StrobeDelay);
     WriteControl(ControlRest);
-    WaitStart = DelayNowMicros();
+    WaitStart = PortWrittenAtMicros();
     WriteControl(ControlRest);
     StrobeActive = false;
 }
@@ -164,7 +164,7 @@ void TransferStep(uint64_t maxBlockMicros) {
         if (!StrobeActive) {
             // The pulse starts with the first write; it lasts from there.
             WriteControl(ControlStrobe);
-            WaitStart = DelayNowMicros();
+            WaitStart = PortWrittenAtMicros();
             WriteControl(ControlStrobe);
             StrobeActive = true;
         }

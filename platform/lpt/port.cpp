@@ -87,6 +87,10 @@ std::string LptAbsentReason() {
     return absent_reason;
 }
 
+uint64_t PortWrittenAtMicros() {
+    return installed ? installed->WrittenAtMicros() : DelayNowMicros();
+}
+
 void LptRestNow() {
     if (PortBackend* p = installed.get()) p->WriteControl(kControlRest);
 }

@@ -16,6 +16,8 @@
 // dropped and reads give FFh.
 void PortOut(uint16_t address, uint8_t value);
 uint8_t PortIn(uint16_t address);
+// When the last PortOut took effect (see PortBackend::WrittenAtMicros).
+uint64_t PortWrittenAtMicros();
 
 // The BIOS equipment word: bits 14-15 count the parallel ports (4000h with
 // a port installed, 0 without).

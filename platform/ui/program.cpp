@@ -199,6 +199,10 @@ void TProgram::UpdateCursor() {
 void TProgram::FlushScreen() {
     for (TView* v : Doomed) delete v;
     Doomed.clear();
+    // Only input moves the cursor without drawing; a pass of empty events
+    // that drew nothing has nothing to send.
+    if (!ScreenDirty && !InputSinceFlush) return;
+    InputSinceFlush = false;
     UpdateCursor();
     if (!ScreenDirty && !CursorChanged) return;
     CursorChanged = false;
@@ -215,6 +219,7 @@ void TProgram::FlushScreen() {
 }
 
 void TProgram::Redraw() {
+    InputSinceFlush = true;
     std::fill(RowDirty.begin(), RowDirty.end(), true);
     ScreenDirty = true;
     DrawView();
@@ -316,6 +321,7 @@ void TProgram::GetEvent(TEvent& event) {
     if (!Pending.empty()) {
         event = Pending.front();
         Pending.pop_front();
+        InputSinceFlush = true;
     } else {
         const int64_t wantUs = IdleRequestMicros;
         IdleRequestMicros = -1;
@@ -333,7 +339,7 @@ void TProgram::GetEvent(TEvent& event) {
         TermEvent te;
         if (Term.ReadEventMicros(te, timeoutUs)) {
             TranslateTermEvent(te, event);
-            InputSinceIdle = true;
+            InputSinceIdle = InputSinceFlush = true;
         }
         if (event.What == evNothing && Mouse.Held) {
             uint64_t nowMs = NowMs();

@@ -95,6 +95,7 @@ protected:
     int IdleRequestMicros = -1;
     bool AbortRequested = false;
     bool InputSinceIdle = true;
+    bool InputSinceFlush = true;
     uint64_t LastIdleMicros = 0;
     struct CursorState {
         int X = 0, Y = 0;
