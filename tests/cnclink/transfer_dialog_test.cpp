@@ -321,8 +321,16 @@ TEST_F(TransferDialogTest, WaitsAreDeadlinesAndEventsMeanwhileTouchNothing) {
         TEvent first{};
         d.HandleEvent(first);
         EXPECT_EQ(port->Written(Access::kData).size(), 2u);
-        EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E) << "strobed in the same event";
-        const uint64_t strobeEnd = port->Events().back().micros;
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x06)
+            << "strobe started in the same event";
+        const uint64_t strobeStart = port->Events().back().micros;
+        clock.Advance(Settings.StrobeDelay * 1000 - TransferBlockMicros / 2);
+        TEvent during{};
+        d.HandleEvent(during);
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E);
+        const uint64_t strobeEnd = port->Events()[port->Events().size() - 2].micros;
+        EXPECT_EQ(strobeEnd - strobeStart, Settings.StrobeDelay * 1000u)
+            << "the strobe ends at its deadline";
         port->Clear();
         const TEvent kinds[] = {TEvent{}, TEvent::Key(kbDown), TEvent::Command(cmClose + 900),
                                 TEvent::Broadcast(cmCommandSetChanged)};
@@ -334,15 +342,15 @@ TEST_F(TransferDialogTest, WaitsAreDeadlinesAndEventsMeanwhileTouchNothing) {
         ASSERT_EQ(port->Written(Access::kData).size(), 2u) << "the wait, then the next byte";
         EXPECT_EQ(port->Events().front().micros - strobeEnd, Settings.NotLFDelay * 1000u)
             << "the wait ends at its deadline, not later";
-        const auto& ev = port->Events();
-        EXPECT_EQ(ev[ev.size() - 1].micros - ev[ev.size() - 3].micros, Settings.StrobeDelay * 1000u)
-            << "the strobe lasts its setting";
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x06) << "its strobe runs";
         port->Clear();
         clock.ClearWaits();
         TEvent stop = TEvent::Command(cmStopTransfer);
         d.HandleEvent(stop);
         EXPECT_EQ(TransferState, tsIdle);
-        EXPECT_TRUE(port->Events().empty()) << "stopped in the wait: the port is at rest already";
+        EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x0E, 0x0E}))
+            << "stopped in the strobe: the pulse is completed";
+        EXPECT_EQ(clock.Waits(), std::vector<unsigned>{Settings.StrobeDelay});
     });
 }
 
@@ -390,6 +398,9 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
         EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), 0) << "the first byte goes now";
         const int early = static_cast<int>(TransferEarlyMicros);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early)
+            << "the strobe runs: back shortly before it ends";
+        clock.Advance(Settings.StrobeDelay * 1000 - early);
         EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.NotLFDelay) * 1000 - early)
             << "a byte is out: back shortly before the wait after it ends";
         clock.Advance(Settings.NotLFDelay * 1000);
@@ -402,7 +413,7 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         clock.Advance(1'000'000);
         EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMaxMicros);
         port->SetStatus(0x08);
-        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.NotLFDelay) * 1000 - early);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early);
         EXPECT_EQ(requestAfter(TEvent::Command(cmStopTransfer)), -1);
     });
 }
