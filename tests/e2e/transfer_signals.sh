@@ -7,17 +7,21 @@
 BIN=$1
 . "$(dirname "$0")/lib/common.sh"
 
-mkdir -p "$E2E_TMP/prog"
-cp "$BIN" "$E2E_TMP/prog/vardlink"
+# A folder whose name is a DOS name as it stands: the dialogs then show it
+# under its own name, not an alias that other folders in /tmp compete for.
+WORK=$(mktemp -d /tmp/vlXXXXXX)
+trap 'e2e_cleanup; rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/prog"
+cp "$BIN" "$WORK/prog/vardlink"
 # Six little-endian words: 1, StrobeDelay 999, NotLFDelay 9, IsLFDelay 35, 1, 100.
-printf '\001\000\347\003\011\000\043\000\001\000\144\000' > "$E2E_TMP/prog/VARDLINK.ini"
-printf 'G01 X10\r\nM30\r\n' > "$E2E_TMP/PART.NC"
+printf '\001\000\347\003\011\000\043\000\001\000\144\000' > "$WORK/prog/VARDLINK.ini"
+printf 'G01 X10\r\nM30\r\n' > "$WORK/PART.NC"
 
 e2e_start
 shell=$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')
 for sig in INT TERM HUP QUIT SEGV; do
-    log="$E2E_TMP/wire-$sig.log"
-    e2e_line "clear; cd $E2E_TMP && VARDLINK_PORT=sim:log=$log VARDLINK_CLOCK=virtual sh -c '$E2E_TMP/prog/vardlink; echo EXIT-$sig=\$?'"
+    log="$WORK/wire-$sig.log"
+    e2e_line "clear; cd $WORK && VARDLINK_PORT=sim:log=$log VARDLINK_CLOCK=virtual sh -c '$WORK/prog/vardlink; echo EXIT-$sig=\$?'"
     e2e_wait 'F10 Menu' 10
     e2e_keys M-d
     e2e_wait 'FileName :' 5
