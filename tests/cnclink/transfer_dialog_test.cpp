@@ -309,6 +309,35 @@ TEST_F(TransferDialogTest, AShortLoadAfterALongerOneSendsExactlyTheShortFile) {
     EXPECT_EQ(sim->Strobes(), (16u + 201u) + (16u + 4u)) << "the wire keeps its length";
 }
 
+// The command-set change at the end of a transfer is shown before the next
+// event is handled: the key typed right after the end is not lost.
+TEST_F(TransferDialogTest, AKeyTypedRightAfterTheEndIsTaken) {
+    LoadBytes({'A'});
+    ui->Call([this] {
+        auto* d = new TCncDialog;
+        Desktop->Insert(d);
+        StartTransfer();
+        for (int i = 0; i < 1000 && TransferState != tsIdle; ++i) {
+            TEvent e{};
+            d->HandleEvent(e);
+            clock.Advance(1'000);
+        }
+        ASSERT_EQ(TransferState, tsIdle);
+        ui->Term().PushKey(kbAltI, 0, kbAltShift);
+        TEvent key;
+        Application->GetEvent(key);
+        ASSERT_EQ(key.What, evKeyDown);
+        d->HandleEvent(key);
+        TEvent command;
+        Application->GetEvent(command);
+        d->HandleEvent(command);
+        EXPECT_EQ(TransferState, tsSendByte) << "InitTransfer answered the key at once";
+        StopTransfer();
+        Desktop->Remove(d);
+        delete d;
+    });
+}
+
 // A byte and its strobe go out in one event; a wait longer than the step
 // may block is left to the loop, which handles other events meanwhile, and
 // ends at its deadline from the end of the strobe, whatever happened since.
