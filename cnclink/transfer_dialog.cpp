@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/program_state.h"
+#include "cnclink/send_check.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "dialogs/message_boxes.h"
@@ -89,6 +90,13 @@ void TCncDialog::LoadAndSend() {
     // it would be a real character of that file. A NUL is one the
     // controller drops, so it receives exactly the file.
     TransferBuffer[FileSize] = 0;
+    // What would not arrive as the file says is told before anything is
+    // sent; the operator may send it all the same.
+    const std::string findings =
+        SendCheckText(CheckForSending(TransferBuffer, static_cast<std::size_t>(FileSize)));
+    if (!findings.empty() &&
+        MessageBoxRect(TRect(8, 3, 72, 15), findings, {}, mfInformation | mfOKCancel) == cmCancel)
+        return;
     StartTransfer();
 }
 

@@ -338,6 +338,32 @@ TEST_F(TransferDialogTest, AKeyTypedRightAfterTheEndIsTaken) {
     });
 }
 
+// A file that would not arrive as it stands is told about before anything
+// goes out; Cancel sends nothing, OK sends it unchanged.
+TEST_F(TransferDialogTest, TheCheckBeforeSendingAsksAndNeverChangesTheFile) {
+    UseSimController();
+    const std::string prog = "G01 X10\r\nG02 Y\xe4\r\nM30\r\n";
+    WriteHost(C + "/HIGH.NC", prog);
+    WriteHost(C + "/CLEAN.NC", Program(80));
+    Open();
+    Load("HIGH.NC");
+    ASSERT_TRUE(ui->Contains("Bit 7 set: 1, first at line 2 column 6")) << DumpScreen(ui->Term());
+    EXPECT_TRUE(ui->Contains("Send anyway?"));
+    ui->Key(kbEsc);
+    EXPECT_EQ(TransferState, tsIdle) << "Cancel: nothing is sent";
+    EXPECT_EQ(sim->Strobes(), 0u);
+    Load("HIGH.NC");
+    ui->Key(kbEnter);
+    RunToTheEnd();
+    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()),
+              "G01 X10\r\nG02 Yd\r\nM30\r\n")
+        << "sent as it stands; the wire clears bit 7";
+    EXPECT_EQ(ReadHost(C + "/HIGH.NC"), prog) << "the file is never changed";
+    Load("CLEAN.NC");
+    EXPECT_FALSE(ui->Contains("Send anyway?")) << "a clean file shows nothing";
+    RunToTheEnd();
+}
+
 // A byte and its strobe go out in one event; a wait longer than the step
 // may block is left to the loop, which handles other events meanwhile, and
 // ends at its deadline from the end of the strobe, whatever happened since.
