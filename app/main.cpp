@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "calc/real_functions.h"
+#include "cnclink/transfer_log.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/program_path.h"
@@ -55,6 +56,8 @@ int main() {
     {
         TCncApp app(*term);
         app.Run();
+        // A transfer still going when the operator quits is logged.
+        LogUnfinishedTransfer();
     }
     term.reset();
     delete[] TransferBuffer;

@@ -11,8 +11,8 @@
 #include <string>
 
 struct SendFinding {
-    unsigned Count = 0;             // how many
-    unsigned Line = 0, Column = 0;  // where the first one is, from 1
+    unsigned Count = 0;            // how many
+    unsigned Line = 0, Column = 0; // where the first one is, from 1
 };
 
 struct SendCheck {

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/program_state.h"
 #include "cnclink/send_check.h"
+#include "cnclink/transfer_panel.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "dialogs/message_boxes.h"
@@ -46,6 +47,8 @@ TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
     Insert(new TButton(TRect(5, 5, 25, 7), "Load~F~ile", cmLoadFile, bfNormal));
     Insert(new TButton(TRect(5, 7, 25, 9), "~I~nitTransfer", cmInitTransfer, bfNormal));
     Insert(new TButton(TRect(5, 9, 25, 11), "~S~topTransfer", cmStopTransfer, bfNormal));
+    Panel = new TTransferPanel(TRect(27, 5, 58, 11));
+    Insert(Panel);
     // A transfer that runs or was paused by closing the dialog is shown
     // as it stands and can be stopped: without that, a controller that
     // never gets ready would hold the program for good.
@@ -124,6 +127,7 @@ void TCncDialog::HandleEvent(TEvent& event) {
             break;
         }
     }
+    Panel->Refresh();
     // The port is driven in real time only while a transfer runs.
     DelayHoldRealtime(TransferState != tsIdle);
     // The loop comes back when the transmitter has work: at once, at the

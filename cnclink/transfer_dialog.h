@@ -37,5 +37,5 @@ public:
 
 private:
     void LoadAndSend();
-    void ShowState();
+    class TTransferPanel* Panel = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/program_state.h"
+#include "cnclink/transfer_progress.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/ui/input_line.h"
@@ -112,6 +113,7 @@ void StartTransfer() {
     StrobeActive = false;
     NotReadySince = 0;
     TransferState = tsSendByte;
+    NoteTransferStart();
 }
 
 void FinishStrobe() {
@@ -123,6 +125,7 @@ void FinishStrobe() {
 
 void StopTransfer() {
     FinishStrobe();
+    if (TransferState != tsIdle) NoteTransferEnd(TransferCount == 0);
     NotReadySince = 0;
     TransferState = tsIdle;
     LineLength = 0;
@@ -177,6 +180,7 @@ void TransferStep(uint64_t maxBlockMicros) {
             if (NotReadySince == 0) NotReadySince = DelayNowMicros() | 1;
             return;
         }
+        NoteByteOut(NotReadySince ? DelayNowMicros() - (NotReadySince & ~uint64_t{1}) : 0);
         NotReadySince = 0;
         uint8_t byte;
         if (LeadIn > 0) {
@@ -233,6 +237,7 @@ void ResetTransmitter() {
     WaitStart = 0;
     StrobeActive = false;
     NotReadySince = 0;
+    Standing = TransferStanding{};
     FileNameLine = nullptr;
     CountLine = nullptr;
 }

@@ -118,8 +118,9 @@ TEST_F(CncAppTest, ToolsMenuItemsReachTheCommandTable) {
 // open over a modal dialog: there the dialog's own ~D~ comes first.
 TEST_F(CncAppTest, AModalDialogsHotLettersComeBeforeStatusKeysItCannotUse) {
     struct TRecordingDialog : TDialog {
-        std::vector<uint16_t> Seen;
-        TRecordingDialog() : TDialog(TRect(0, 0, 34, 11), "SetUp Dialog") {
+        std::vector<uint16_t>& Seen;
+        explicit TRecordingDialog(std::vector<uint16_t>& seen)
+            : TDialog(TRect(0, 0, 34, 11), "SetUp Dialog"), Seen(seen) {
             Insert(new TButton(TRect(10, 8, 24, 10), "~D~efault", 1086, bfNormal));
         }
         void HandleEvent(TEvent& e) override {
@@ -127,13 +128,14 @@ TEST_F(CncAppTest, AModalDialogsHotLettersComeBeforeStatusKeysItCannotUse) {
             if (e.What == evCommand) Seen.push_back(e.Message.Command);
         }
     };
-    TRecordingDialog* dlg = nullptr;
+    std::vector<uint16_t> seen;
     ui.Exec([&] {
-        dlg = new TRecordingDialog;
+        auto* dlg = new TRecordingDialog(seen);
         Desktop->ExecView(dlg);
+        delete dlg;
     });
     ui.Key(kbAltD, 0, kbAltShift);
-    EXPECT_EQ(dlg->Seen, std::vector<uint16_t>{1086});
+    EXPECT_EQ(seen, std::vector<uint16_t>{1086});
     ui.Key(kbEsc);
     EXPECT_TRUE(app->Tools.empty()) << "no transfer dialog was asked for";
 }

@@ -51,11 +51,10 @@ TEST(SendCheck, FindsWhatWouldNotArriveAsTheFileSays) {
 
 TEST(SendCheck, TheBoxSaysWhatAndWhereAndAsks) {
     const std::string file = std::string("A\xe4\r\nB\0\nC\r\n", 10);
-    EXPECT_EQ(SendCheckText(Check(file)),
-              "Bit 7 set: 1, first at line 1 column 2\r"
-              "NUL bytes: 1, first at line 2 column 2\r"
-              "Other line ends: 1, first at line 2 column 3\r"
-              "Send anyway?");
+    EXPECT_EQ(SendCheckText(Check(file)), "Bit 7 set: 1, first at line 1 column 2\r"
+                                          "NUL bytes: 1, first at line 2 column 2\r"
+                                          "Other line ends: 1, first at line 2 column 3\r"
+                                          "Send anyway?");
 }
 
 } // namespace
