@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -124,3 +125,29 @@ private:
     pid_t pid_ = -1;
     std::string seen_;
 };
+
+// What the operator does to send a file: Alt-D, LoadFile, the folder as it
+// is, the file's name. True once the count field shows size + 2.
+inline bool Expect(PtySession& s, const char* what) {
+    if (s.ReadUntil(what, 5)) return true;
+    std::fprintf(stderr, "no \"%s\" on the screen\n", what);
+    return false;
+}
+
+inline bool LoadAndStart(PtySession& s, const char* file, std::size_t size) {
+    if (!Expect(s, "Menu")) return false;
+    s.Forget();
+    s.Send("\x1b"
+           "d");
+    if (!Expect(s, "VARDEN")) return false;
+    s.Send("\r");
+    if (!Expect(s, "Directory")) return false;
+    s.Forget();
+    s.Send("\r");
+    if (!Expect(s, "Open file")) return false;
+    s.Forget();
+    s.Send(std::string(file) + "\r");
+    // The count field, as the transfer starts.
+    const std::string count = std::to_string(size + 2);
+    return Expect(s, count.c_str());
+}

@@ -94,30 +94,6 @@ std::vector<unsigned> RuleWaits(const std::vector<uint8_t>& data) {
     return waits;
 }
 
-bool Expect(PtySession& s, const char* what) {
-    if (s.ReadUntil(what, 5)) return true;
-    std::fprintf(stderr, "no \"%s\" on the screen\n", what);
-    return false;
-}
-
-bool LoadAndStart(PtySession& s, const char* file, std::size_t size) {
-    if (!Expect(s, "Menu")) return false;
-    s.Forget();
-    s.Send("\x1b"
-           "d");
-    if (!Expect(s, "VARDEN")) return false;
-    s.Send("\r");
-    if (!Expect(s, "Directory")) return false;
-    s.Forget();
-    s.Send("\r");
-    if (!Expect(s, "Open file")) return false;
-    s.Forget();
-    s.Send(std::string(file) + "\r");
-    // The count field, as the transfer starts.
-    const std::string count = std::to_string(size + 2);
-    return Expect(s, count.c_str());
-}
-
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
