@@ -47,26 +47,12 @@ int main(int argc, char** argv) {
     double idle = quick ? 0.5 : 5.0;
     std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
 
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) || unlockpt(master)) return 1;
-    std::string slaveName = ptsname(master);
+    PtySession session;
     double t0 = Now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        int slave = open(slaveName.c_str(), O_RDWR);
-        winsize ws{25, 80, 0, 0};
-        ioctl(slave, TIOCSWINSZ, &ws);
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("VARDLINK_PORT", "sim", 1);
-        setenv("VARDLINK_CLOCK", "virtual", 1);
-        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    if (!session.Start(bin, ".", {{"VARDLINK_PORT", "sim"}, {"VARDLINK_CLOCK", "virtual"}}))
+        return 1;
+    const int master = session.Fd();
+    const pid_t pid = session.Pid();
     std::string seen;
     bool drawn = ReadUntil(master, "Menu", 5.0, seen);
     double t1 = Now();

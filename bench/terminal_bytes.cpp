@@ -90,7 +90,7 @@ void DrawFrame(Terminal& t) {
 std::string Program(std::size_t size) {
     std::string s;
     for (int n = 1; s.size() < size; ++n) {
-        char line[48];
+        char line[64];
         std::snprintf(line, sizeof line, "N%05d G01 X%07d Y%07d F1500 \r\n", n, n * 13, n * 7);
         s += line;
     }

@@ -161,12 +161,11 @@ int main(int argc, char** argv) {
             std::vector<double> late;
             for (std::size_t i = 0; i < want; ++i) {
                 const unsigned waitMs = rule[i];
-                ideal += StrobeMs * 1000.0;
                 shortestStrobe = std::min(shortestStrobe, w.strobeEnd[i] - w.strobeStart[i]);
                 if (i + 1 < want) {
                     const double gap = static_cast<double>(w.strobeStart[i + 1] - w.strobeEnd[i]);
-                    const double asked = std::max<double>(waitMs * 1000.0, busy);
-                    ideal += asked;
+                    // The controller's busy time runs from the strobe's start.
+                    ideal += std::max<double>((StrobeMs + waitMs) * 1000.0, busy);
                     worstWait = std::min(worstWait, gap / (waitMs * 1000.0));
                     late.push_back(gap - waitMs * 1000.0);
                 }

@@ -137,7 +137,14 @@ void TCncDialog::HandleEvent(TEvent& event) {
     if (!Application || TransferState == tsIdle) return;
     if (TransferState == tsSendByte) {
         const uint64_t notReady = TransferNotReadyMicros();
-        Application->RequestIdleEvents(notReady ? ReadyPollInterval(notReady) : 0);
+        const uint64_t expected = TransferExpectedNotReadyMicros();
+        if (!notReady)
+            Application->RequestIdleEvents(0);
+        else if (expected > notReady + ReadyPollAheadMicros)
+            Application->RequestIdleEvents(
+                static_cast<int>(expected - ReadyPollAheadMicros - notReady));
+        else
+            Application->RequestIdleEvents(ReadyPollInterval(notReady));
         return;
     }
     const uint64_t due = TransferDueInMicros();

@@ -20,6 +20,9 @@ constexpr uint64_t ReadyPollSteadyMicros = 20'000;
 constexpr int ReadyPollMaxMicros = 2'300;
 // The poll interval after the ready line has been low for notReadyMicros.
 int ReadyPollInterval(uint64_t notReadyMicros);
+// A controller with a steady pace is not looked at before this much ahead
+// of the time it took the last bytes; then at the usual polling pace.
+constexpr uint64_t ReadyPollAheadMicros = 500;
 
 // The longest the transmitter may block inside one event: a wait longer
 // than that is left to the event loop, which handles keys meanwhile and

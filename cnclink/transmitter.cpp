@@ -31,6 +31,9 @@ uint64_t WaitStart = 0;
 bool StrobeActive = false;
 // Since when the ready line has been found low; 0: not waiting for it.
 uint64_t NotReadySince = 0;
+// How long the ready line stayed low before the last two bytes (0: it
+// was high at once).
+uint64_t LastSpell = 0, SpellBefore = 0;
 
 constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is ready
 constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
@@ -112,6 +115,7 @@ void StartTransfer() {
     LastByte = 0;
     StrobeActive = false;
     NotReadySince = 0;
+    LastSpell = SpellBefore = 0;
     TransferState = tsSendByte;
     NoteTransferStart();
 }
@@ -180,7 +184,11 @@ void TransferStep(uint64_t maxBlockMicros) {
             if (NotReadySince == 0) NotReadySince = DelayNowMicros() | 1;
             return;
         }
-        NoteByteOut(NotReadySince ? DelayNowMicros() - (NotReadySince & ~uint64_t{1}) : 0);
+        const uint64_t spell =
+            NotReadySince ? DelayNowMicros() - (NotReadySince & ~uint64_t{1}) : 0;
+        NoteByteOut(spell);
+        SpellBefore = LastSpell;
+        LastSpell = spell;
         NotReadySince = 0;
         uint8_t byte;
         if (LeadIn > 0) {
@@ -219,6 +227,12 @@ uint64_t TransferDueInMicros() {
     return deadline > now ? deadline - now : 0;
 }
 
+uint64_t TransferExpectedNotReadyMicros() {
+    if (LastSpell == 0 || SpellBefore == 0) return 0;
+    const uint64_t lo = std::min(LastSpell, SpellBefore), hi = std::max(LastSpell, SpellBefore);
+    return hi - lo <= 1'000 ? lo : 0;
+}
+
 uint64_t TransferNotReadyMicros() {
     if (NotReadySince == 0 || TransferState != tsSendByte) return 0;
     // At least 1: the line was found low, however short ago.
@@ -237,6 +251,7 @@ void ResetTransmitter() {
     WaitStart = 0;
     StrobeActive = false;
     NotReadySince = 0;
+    LastSpell = SpellBefore = 0;
     Standing = TransferStanding{};
     FileNameLine = nullptr;
     CountLine = nullptr;

@@ -49,6 +49,10 @@ uint64_t TransferDueInMicros();
 // microseconds (at least 1 once it was found low); 0 while it is not being
 // waited for.
 uint64_t TransferNotReadyMicros();
+// A controller that keeps the ready line low for about the same time after
+// every byte (the last two spells agree within a millisecond): that time,
+// in microseconds; 0 when it shows no such pace.
+uint64_t TransferExpectedNotReadyMicros();
 // Back to idle; the count and the buffer are left as they are. A strobe
 // pulse in progress is completed first (the port ends at rest, 0Eh).
 void StopTransfer();

@@ -1,5 +1,7 @@
 #include "platform/terminal/frame_encoder.h"
 
+#include "platform/terminal/cp437.h"
+
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -66,21 +68,10 @@ void FrameEncoder::Look(int attr, std::string& out) {
 void FrameEncoder::Glyph(uint8_t ch, std::string& out) const {
     auto u = static_cast<uint32_t>(glyph_[ch]);
     if (u == 0) u = ' ';
-    if (!utf8_ || u < 0x80) {
+    if (!utf8_ || u < 0x80)
         out += static_cast<char>(u < 0x100 ? u : '?');
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    else
+        AppendUtf8(out, u);
 }
 
 void FrameEncoder::Encode(const std::vector<TCell>& wanted, std::vector<TCell>& shown, int width,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 // A sanitizer that finds a fault ends the program its own way, past every
@@ -34,9 +35,14 @@ const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_old[NSIG];
 bool g_ours[NSIG];
 
+// A terminal that takes nothing (a full pty nobody reads, a stopped serial
+// line) must not hold the way out: each piece waits at most a moment for
+// room, and small pieces cannot block once there is room.
 void WriteAll(int fd, const char* p, size_t n) {
     while (n > 0) {
-        const ssize_t w = write(fd, p, n);
+        pollfd room{fd, POLLOUT, 0};
+        if (poll(&room, 1, 200) <= 0) return;
+        const ssize_t w = write(fd, p, n < 64 ? n : 64);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return; // the terminal is gone: nothing more to do
         p += w;

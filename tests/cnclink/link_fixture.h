@@ -4,6 +4,7 @@
 // waits, and a fresh transmitter with the transfer commands as at start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +19,18 @@
 #include "platform/lpt/virtual_clock.h"
 #include "platform/terminal/headless_terminal.h"
 #include "platform/ui/view.h"
+
+// A part program of 40-byte lines (CR LF included), cut to size bytes.
+inline std::string PartProgram(std::size_t size) {
+    std::string s;
+    for (int n = 1; s.size() < size; ++n) {
+        char line[80];
+        std::snprintf(line, sizeof line, "N%04d G01 X%06d Y%06d F1200     \r\n", n, n * 7, n * 3);
+        s += line;
+    }
+    s.resize(size);
+    return s;
+}
 
 struct LinkFixture {
     VirtualClock clock;

@@ -21,18 +21,6 @@ namespace {
 
 using Access = RecordingPort::Access;
 
-// A part program of 40-byte lines (CR LF included), cut to size bytes.
-std::string Program(std::size_t size) {
-    std::string s;
-    for (int n = 1; s.size() < size; ++n) {
-        char line[80];
-        std::snprintf(line, sizeof line, "N%04d G01 X%06d Y%06d F1200     \r\n", n, n * 7, n * 3);
-        s += line;
-    }
-    s.resize(size);
-    return s;
-}
-
 // An application whose pending idle request a test can look at.
 class TProbeApp : public TApplication {
 public:
@@ -136,7 +124,7 @@ TEST_F(TransferDialogTest, LayoutTextsAndTheFirstOpening) {
 
 TEST_F(TransferDialogTest, SendsAProgramOfTheLimitAndCanSendItAgain) {
     UseSimController();
-    const std::string prog = Program(MaxProgramSize);
+    const std::string prog = PartProgram(MaxProgramSize);
     WriteHost(C + "/PROG.NC", prog);
     Open();
     Load("PROG.NC");
@@ -162,7 +150,7 @@ TEST_F(TransferDialogTest, SendsAProgramOfTheLimitAndCanSendItAgain) {
 }
 
 TEST_F(TransferDialogTest, OneByteTooLongIsReadButNotSent) {
-    const std::string prog = Program(MaxProgramSize + 1);
+    const std::string prog = PartProgram(MaxProgramSize + 1);
     WriteHost(C + "/LONG.NC", prog);
     Open();
     Load("LONG.NC");
@@ -177,7 +165,7 @@ TEST_F(TransferDialogTest, OneByteTooLongIsReadButNotSent) {
 // Init stays off from a refused load until the next accepted one: the
 // buffer no longer matches FileSize.
 TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
-    WriteHost(C + "/GOOD.NC", Program(60));
+    WriteHost(C + "/GOOD.NC", PartProgram(60));
     WriteHost(C + "/HUGE.NC", std::string(65521, 'X'));
     Open();
     Load("GOOD.NC");
@@ -206,7 +194,7 @@ TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
 }
 
 TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
-    WriteHost(C + "/PROG.NC", Program(200));
+    WriteHost(C + "/PROG.NC", PartProgram(200));
     Open();
     Load("PROG.NC");
     ui->IdlePasses(100); // lead-in and some of the file
@@ -234,7 +222,7 @@ TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
 // Reopened, the dialog shows where the transfer stands and can stop it:
 // LoadFile and InitTransfer stay off until it ends or is stopped.
 TEST_F(TransferDialogTest, ClosingPausesAndReopeningShowsTheTransferAndCanStopIt) {
-    WriteHost(C + "/PROG.NC", Program(30));
+    WriteHost(C + "/PROG.NC", PartProgram(30));
     Open();
     Load("PROG.NC");
     Close();
@@ -271,8 +259,8 @@ TEST_F(TransferDialogTest, APausedTransferToAStuckControllerCanBeStopped) {
     SimOptions stuck;
     stuck.stuck = true;
     UseSimController(stuck);
-    WriteHost(C + "/PROG.NC", Program(30));
-    WriteHost(C + "/NEXT.NC", Program(10));
+    WriteHost(C + "/PROG.NC", PartProgram(30));
+    WriteHost(C + "/NEXT.NC", PartProgram(10));
     Open();
     Load("PROG.NC");
     ui->IdlePasses(20);
@@ -288,14 +276,14 @@ TEST_F(TransferDialogTest, APausedTransferToAStuckControllerCanBeStopped) {
     sim->SetReady(true);
     Load("NEXT.NC");
     RunToTheEnd();
-    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()), Program(10));
+    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()), PartProgram(10));
 }
 
 // The byte after the file goes out too; after a longer load it used to be
 // a character of that file. Now the controller gets exactly the file.
 TEST_F(TransferDialogTest, AShortLoadAfterALongerOneSendsExactlyTheShortFile) {
     UseSimController();
-    WriteHost(C + "/LONG.NC", Program(200));
+    WriteHost(C + "/LONG.NC", PartProgram(200));
     WriteHost(C + "/SHORT.NC", "A\r\n");
     Open();
     Load("LONG.NC");
@@ -344,7 +332,7 @@ TEST_F(TransferDialogTest, TheCheckBeforeSendingAsksAndNeverChangesTheFile) {
     UseSimController();
     const std::string prog = "G01 X10\r\nG02 Y\xe4\r\nM30\r\n";
     WriteHost(C + "/HIGH.NC", prog);
-    WriteHost(C + "/CLEAN.NC", Program(80));
+    WriteHost(C + "/CLEAN.NC", PartProgram(80));
     Open();
     Load("HIGH.NC");
     ASSERT_TRUE(ui->Contains("Bit 7 set: 1, first at line 2 column 6")) << DumpScreen(ui->Term());

@@ -22,17 +22,6 @@
 
 namespace {
 
-std::string Program(std::size_t size) {
-    std::string s;
-    for (int n = 1; s.size() < size; ++n) {
-        char line[80];
-        std::snprintf(line, sizeof line, "N%04d G01 X%06d Y%06d F1200     \r\n", n, n * 7, n * 3);
-        s += line;
-    }
-    s.resize(size);
-    return s;
-}
-
 // Bit by bit, without a table: the CRC the log's is checked against.
 uint32_t SlowCrc32(const std::string& s) {
     uint32_t crc = 0xFFFFFFFFu;
@@ -112,7 +101,7 @@ protected:
 };
 
 TEST_F(TransferStatusTest, TimeRemainingWithTheDefaultDelaysIsWithinOnePercent) {
-    OpenAndStart(Program(2000));
+    OpenAndStart(PartProgram(2000));
     const auto seen = EstimatesAt({0.25, 0.5, 0.75});
     ASSERT_EQ(seen.size(), 3u);
     for (auto [est, real] : seen) {
@@ -125,7 +114,7 @@ TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
     SimOptions slow;
     slow.busy_us = 20'000;
     UseSimController(slow);
-    OpenAndStart(Program(2000));
+    OpenAndStart(PartProgram(2000));
     const auto seen = EstimatesAt({0.1, 0.25, 0.5, 0.75});
     ASSERT_EQ(seen.size(), 4u);
     for (auto [est, real] : seen) {
@@ -134,7 +123,7 @@ TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
 }
 
 TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
-    OpenAndStart(Program(100));
+    OpenAndStart(PartProgram(100));
     ui->IdlePasses(5);
     auto l = TTransferPanel::Lines();
     EXPECT_EQ(l[0], "Sending");
@@ -165,7 +154,7 @@ TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
 }
 
 TEST_F(TransferStatusTest, LogLinesAfterCompleteStoppedAndUnfinishedTransfers) {
-    const std::string prog = Program(120);
+    const std::string prog = PartProgram(120);
     OpenAndStart(prog);
     for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
     ui->Call([] { StartTransfer(); });
@@ -216,7 +205,7 @@ TEST_F(TransferStatusTest, TheLogKeepsItsLastThousandLinesAndSaysWhenItCannotBeW
     EXPECT_EQ(lines.back(), "new");
 
     ProgramDir = "C:\\NOWHERE\\";
-    OpenAndStart(Program(30));
+    OpenAndStart(PartProgram(30));
     for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
     EXPECT_EQ(TransferState, tsIdle) << "a log that cannot be written never stops a transfer";
     EXPECT_EQ(TransferLogError.rfind("Log not written: ", 0), 0u) << TransferLogError;

@@ -11,14 +11,7 @@ e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim:capture=$E2E_TMP/cap.bin,log=$E2E_TMP/wire.log VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
 
-e2e_keys M-d
-e2e_wait 'FileName :' 5
-e2e_keys Enter
-e2e_wait 'Change Directory' 5
-e2e_keys Enter
-e2e_wait 'Open file' 5
-tmux send-keys -t "$E2E_SESSION" -l "PART.NC"
-e2e_keys Enter
+e2e_load_file PART.NC
 e2e_wait 'FileName : C:.*PART\.NC' 5
 e2e_wait 'Trasfered: +0 ' 30
 e2e_keys Escape

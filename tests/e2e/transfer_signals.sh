@@ -3,7 +3,8 @@
 # last control value on the wire is the rest value 0Eh, never the active
 # strobe 06h. The program runs from a folder of its own whose settings make
 # the strobe last 999 ms, so each signal lands inside a pulse.
-# About 10 s.
+# Also: the program is an ordinary process on the desktop; it takes
+# real-time scheduling only while a transfer runs. About 10 s.
 BIN=$1
 . "$(dirname "$0")/lib/common.sh"
 
@@ -23,21 +24,18 @@ for sig in INT TERM HUP QUIT SEGV; do
     log="$WORK/wire-$sig.log"
     e2e_line "clear; cd $WORK && VARDLINK_PORT=sim:log=$log VARDLINK_CLOCK=virtual sh -c '$WORK/prog/vardlink; echo EXIT-$sig=\$?'"
     e2e_wait 'F10 Menu' 10
-    e2e_keys M-d
-    e2e_wait 'FileName :' 5
-    e2e_keys Enter
-    e2e_wait 'Change Directory' 5
-    e2e_keys Enter
-    e2e_wait 'Open file' 5
-    tmux send-keys -t "$E2E_SESSION" -l "PART.NC"
-    e2e_keys Enter
+    wrapper=$(pgrep -P "$shell" -n)
+    pid=$(pgrep -P "$wrapper" -n)
+    [ -n "$pid" ] || e2e_fail "no program process under the shell"
+    # Real-time scheduling only while the port is driven: not on the
+    # desktop (field 41 of the process's stat is its policy, 0 ordinary).
+    policy=$(awk '{ print $41 }' "/proc/$pid/stat")
+    [ "$policy" = "0" ] || e2e_fail "SIG$sig: policy $policy on the desktop, not ordinary"
+    e2e_load_file PART.NC
     e2e_wait 'Trasfered: +16 ' 5
     sleep 0.3
     last=$(awk '$2 == "ctrl" { v = $3 } END { print v }' "$log")
     [ "$last" = "06" ] || e2e_fail "SIG$sig: the strobe was not active when signalled ($last)"
-    wrapper=$(pgrep -P "$shell" -n)
-    pid=$(pgrep -P "$wrapper" -n)
-    [ -n "$pid" ] || e2e_fail "no program process under the shell"
     kill -s "$sig" "$pid"
     e2e_wait "EXIT-$sig=" 10
     last=$(awk '$2 == "ctrl" { v = $3 } END { print v }' "$log")
