@@ -13,18 +13,20 @@ e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim:capture=$E2E_TMP/cap.bin,log=$E2E_TMP/wire.log VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
 
-e2e_keys M-d
-e2e_wait 'FileName :' 5
-e2e_keys Enter
-e2e_wait 'Change Directory' 5
-e2e_keys Enter
-e2e_wait 'Open file' 5
-tmux send-keys -t "$E2E_SESSION" -l "PART.NC"
+e2e_load_file PART.NC
+# The file has a byte with bit 7 set: the check before sending tells where,
+# and OK sends it as it stands.
+e2e_wait 'Bit 7 set: 1, first at line 2 column 9' 5
 e2e_keys Enter
 e2e_wait 'FileName : C:.*PART\.NC' 5
 e2e_wait 'Trasfered: +0 ' 30
 e2e_keys Escape
 e2e_wait_gone 'FileName :' 5
+# Real-time scheduling ends with the transfer: an ordinary process again
+# (field 41 of its stat is the policy).
+shell=$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')
+pid=$(pgrep -P "$shell" -n)
+[ "$(awk '{ print $41 }' "/proc/$pid/stat")" = "0" ] || e2e_fail "still real-time after the transfer"
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10
 

@@ -68,6 +68,18 @@ e2e_keys() { tmux send-keys -t "$E2E_SESSION" "$@"; }
 # Types a shell line and Enter.
 e2e_line() { tmux send-keys -t "$E2E_SESSION" -l "$1"; tmux send-keys -t "$E2E_SESSION" Enter; }
 
+# e2e_load_file NAME: Alt-D, LoadFile, the folder as it is, the file NAME.
+e2e_load_file() {
+    e2e_keys M-d
+    e2e_wait 'FileName :' 5
+    e2e_keys Enter
+    e2e_wait 'Change Directory' 5
+    e2e_keys Enter
+    e2e_wait 'Open file' 5
+    tmux send-keys -t "$E2E_SESSION" -l "$1"
+    e2e_keys Enter
+}
+
 # After the program has ended: the terminal must take typed lines again.
 e2e_check_sane() {
     e2e_line "stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)$' | tr '\n' ' '; echo STTY-DONE"
