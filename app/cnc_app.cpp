@@ -142,7 +142,7 @@ bool TCncApp::RunTool(uint16_t command) {
         RunSetup();
         break;
     case cmPortTest:
-        ExecuteDialog(new TPortTestDialog(), nullptr);
+        if (MayRunPortTest()) ExecuteDialog(new TPortTestDialog(), nullptr);
         break;
     case cmCommander:
         ExecuteDialog(new TCommanderDialog(ProgramDir + "VivEvuz.hlp"), nullptr);

@@ -9,11 +9,11 @@
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "calc/real_functions.h"
+#include "cnclink/transfer_log.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/program_path.h"
 #include "platform/dos/run_error.h"
-#include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_guard.h"
@@ -41,6 +41,7 @@ int main() {
     SetRunErrorHook([] { RestoreTerminalNow(); });
 
     LptOpenFromEnvironment();
+    TerminalGuardSetExitHook(&LptRestNow);
     std::string out;
     StartupResult r = StartUpChecks(ProgramPath(), out);
     if (r != StartupResult::Run) {
@@ -50,7 +51,6 @@ int main() {
         LptClose();
         return 0;
     }
-    DelayInitRealtime();
 
     std::string error;
     auto term = NcursesTerminal::Open(error);
@@ -62,6 +62,8 @@ int main() {
     {
         TCncApp app(*term);
         app.Run();
+        // A transfer still going when the operator quits is logged.
+        LogUnfinishedTransfer();
     }
     term.reset();
     delete[] TransferBuffer;

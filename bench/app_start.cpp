@@ -16,28 +16,12 @@
 #include <sstream>
 #include <string>
 
+#include "bench/pty_session.h"
+
 namespace {
 
 double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// utime + stime of a process, in seconds.
-double ProcessCpu(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    auto close = line.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    long ut = 0, st = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) ut = std::stol(field);
-        if (i == 15) st = std::stol(field);
-    }
-    return static_cast<double>(ut + st) / sysconf(_SC_CLK_TCK);
+    return BenchNow();
 }
 
 // Reads what the program writes until `what` appears or the time is up.
@@ -63,35 +47,39 @@ int main(int argc, char** argv) {
     double idle = quick ? 0.5 : 5.0;
     std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
 
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) || unlockpt(master)) return 1;
-    std::string slaveName = ptsname(master);
+    PtySession session;
     double t0 = Now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        int slave = open(slaveName.c_str(), O_RDWR);
-        winsize ws{25, 80, 0, 0};
-        ioctl(slave, TIOCSWINSZ, &ws);
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("VARDLINK_PORT", "sim", 1);
-        setenv("VARDLINK_CLOCK", "virtual", 1);
-        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    if (!session.Start(bin, ".", {{"VARDLINK_PORT", "sim"}, {"VARDLINK_CLOCK", "virtual"}}))
+        return 1;
+    const int master = session.Fd();
+    const pid_t pid = session.Pid();
     std::string seen;
     bool drawn = ReadUntil(master, "Menu", 5.0, seen);
     double t1 = Now();
+    // The date and clock are part of the first frame: the idle work runs
+    // before the loop first waits.
+    char year[8];
+    const time_t wall = time(nullptr);
+    std::strftime(year, sizeof year, "-%Y", localtime(&wall));
+    const bool dated = seen.find(year) != std::string::npos;
     if (!drawn) {
         fprintf(stderr, "no frame from %s\n", bin.c_str());
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         return 1;
     }
+    // The clock keeps the second while keys arrive every 100 ms: its colon
+    // (row 1, column 77) blinks once a second.
+    const double keysFor = quick ? 2.0 : 5.0;
+    std::string during;
+    for (double end = Now() + keysFor; Now() < end;) {
+        if (write(master, "\x1b[B", 3) != 3) break;
+        ReadUntil(master, "\x01never", 0.1, during);
+    }
+    std::size_t blinks = 0;
+    for (std::size_t at = 0; (at = during.find("\x1b[1;77H", at)) != std::string::npos; ++at)
+        ++blinks;
+    seen += during;
     // Let the start settle, then measure the idle desktop.
     ReadUntil(master, "\x01never", 0.3, seen);
     double c0 = ProcessCpu(pid), w0 = Now();
@@ -105,9 +93,12 @@ int main(int argc, char** argv) {
         kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
     }
-    printf("start to first full frame: %.1f ms (goal < 100 ms)\n", (t1 - t0) * 1000);
-    printf("bare desktop idle %.1f s: CPU %.3f%% of a core (goal < 1%%; clock ticks of 10 ms)\n",
-           w1 - w0, (c1 - c0) / (w1 - w0) * 100);
+    printf("start to first full frame: %.1f ms, date and clock %s (goal < 20 ms, with them)\n",
+           (t1 - t0) * 1000, dated ? "in it" : "MISSING");
+    printf("clock while a key arrives every 100 ms: %zu blinks in %.0f s (goal: one a second)\n",
+           blinks, keysFor);
+    printf("bare desktop idle %.1f s: CPU %.3f%% of a core (goal < 1%%)\n", w1 - w0,
+           (c1 - c0) / (w1 - w0) * 100);
     printf("exit after Alt+X: %s %d\n", WIFEXITED(status) ? "code" : "signal",
            WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
     return 0;

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 // A new empty folder; empty (after saying why) when none could be made.
+// Its name is a DOS name as it stands, so the program's dialogs show it
+// under its own name rather than an alias.
 inline std::string MakeScratchFolder() {
-    char tmpl[] = "/tmp/vardlink-bench-XXXXXX";
+    char tmpl[] = "/tmp/vbXXXXXX";
     if (!mkdtemp(tmpl)) {
         std::perror("mkdtemp");
         return std::string();

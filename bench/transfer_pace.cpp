@@ -1,41 +1,35 @@
-// How closely a transfer keeps to its pacing rule with the real delay: a
-// part program of 40-byte lines goes to the simulated controller with the
-// default delays, stepped the way the transfer dialog's modal loop steps it.
-// Prints the time the rule asks for, the time it took, their ratio and the
-// CPU it cost.
+// The transfer as the operator runs it: the release binary in a pty, the
+// simulated controller's log read afterwards. Prints
+//   - the pace: from the first strobe to the end of the last, against the
+//     ideal of the pacing rule, and the shortest strobe and wait seen
+//     against their settings (never shorter);
+//   - the time from a click (close the dialog) or a key (Alt-D, open it
+//     again) to its effect on the screen while the transfer runs;
+//   - the CPU while a controller that never gets ready holds the line low
+//     with the dialog open.
 //
-//   bench_transfer_pace            7,500 bytes (about a minute and a half)
-//   bench_transfer_pace --quick    200 bytes
+//   bench_transfer_pace            7,500 bytes (about 90 s), 30 s stuck
+//   bench_transfer_pace --quick    400 bytes, 3 s stuck (about 15 s in all)
 //   bench_transfer_pace --busy=US  the controller keeps its ready line low
 //                                  US microseconds after each byte
-#include <sys/resource.h>
+#include <sched.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "cnclink/transfer_dialog.h"
-#include "cnclink/transmitter.h"
-#include "platform/lpt/delay.h"
-#include "platform/lpt/port.h"
-#include "platform/lpt/sim_controller.h"
+#include "bench/bench_util.h"
+#include "bench/pty_session.h"
 
 namespace {
 
 constexpr int LineBytes = 40;
-constexpr unsigned PollMicros = ReadyPollMicros; // as the transfer dialog polls the ready line
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+constexpr unsigned StrobeMs = 1, NotLfMs = 9, IsLfMs = 35; // the defaults
 
 std::string Program(std::size_t size) {
     std::string s;
@@ -50,94 +44,209 @@ std::string Program(std::size_t size) {
     return s;
 }
 
-// The pacing rule on its own, byte by byte: strobe time plus the wait after
-// the byte, and never faster than the controller's busy time per byte.
-double IdealSeconds(const std::vector<uint8_t>& sent, const TTransferSettings& s, unsigned busyUs) {
-    double total_us = 0;
+struct Wire {
+    std::vector<uint64_t> strobeStart, strobeEnd; // microseconds
+    std::vector<uint8_t> data;                    // data lines at each strobe
+};
+
+Wire ReadLog(const std::string& path) {
+    Wire w;
+    std::ifstream in(path);
+    std::string line;
+    uint8_t control = 0x0E, data = 0;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        uint64_t t;
+        std::string reg, hex;
+        if (!(f >> t >> reg >> hex)) continue;
+        const auto v = static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16));
+        if (reg == "data") data = v;
+        if (reg != "ctrl") continue;
+        if (control == 0x0E && v == 0x06) {
+            w.strobeStart.push_back(t);
+            w.data.push_back(data);
+        } else if (control == 0x06 && v == 0x0E) {
+            w.strobeEnd.push_back(t);
+        }
+        control = v;
+    }
+    return w;
+}
+
+std::size_t Strobes(const std::string& path) {
+    return ReadLog(path).strobeEnd.size();
+}
+
+// The wait the pacing rule asks for after each byte, in milliseconds.
+std::vector<unsigned> RuleWaits(const std::vector<uint8_t>& data) {
+    std::vector<unsigned> waits;
     uint8_t lineLength = 0;
-    for (uint8_t b : sent) {
-        double us = s.StrobeDelay * 1000.0;
-        if (b == 0x0A) {
-            us += static_cast<uint16_t>((lineLength / 20 + 1) * s.IsLFDelay) * 1000.0;
+    for (uint8_t d : data) {
+        const auto byte = static_cast<uint8_t>((0xFF - d) & 0x7F);
+        if (byte == 0x0A) {
+            waits.push_back(static_cast<uint16_t>((lineLength / 20 + 1) * IsLfMs));
             lineLength = 0;
         } else {
-            us += s.NotLFDelay * 1000.0;
+            waits.push_back(NotLfMs);
             ++lineLength;
         }
-        total_us += us > busyUs ? us : busyUs;
     }
-    return total_us / 1e6;
+    return waits;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::size_t size = 7500;
+    bool quick = false;
     unsigned busy = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick"))
-            size = 200;
+            quick = true;
         else if (!std::strncmp(argv[i], "--busy=", 7))
             busy = static_cast<unsigned>(std::strtoul(argv[i] + 7, nullptr, 10));
-        else if (!std::strncmp(argv[i], "busy=", 5))
-            busy = static_cast<unsigned>(std::strtoul(argv[i] + 5, nullptr, 10));
     }
-    const DelayRealtimeResult rt = DelayInitRealtime();
+    // The reader plays the terminal; on a machine busy with other work it
+    // would add its own scheduling delays to every figure. Where allowed it
+    // runs in real time, as the program does while it drives the port.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    const bool rtReader = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
+    const std::size_t size = quick ? 400 : 7500;
+    const double stuckSeconds = quick ? 3 : 30;
+    const int clicks = quick ? 30 : 200;
+    const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
+    const std::string dir = MakeScratchFolder();
+    if (dir.empty()) return 1;
+    { std::ofstream(dir + "/PROG.NC", std::ios::binary) << Program(size); }
+    int rc = 0;
 
-    TransferBufferSize = TransferBufferBytes;
-    TransferBuffer = new uint8_t[TransferBufferBytes]();
-    const std::string prog = Program(size);
-    std::memcpy(TransferBuffer, prog.data(), prog.size());
-    FileSize = static_cast<int32_t>(prog.size());
-    FileName = "C:\\BENCH.NC";
-    Settings = DefaultSettings;
+    // The pace.
+    {
+        const std::string log = dir + "/pace.log";
+        std::string port = "sim:log=" + log;
+        if (busy) port += ",busy=" + std::to_string(busy);
+        PtySession s;
+        if (!s.Start(bin, dir, {{"VARDLINK_PORT", port}, {"VARDLINK_CLOCK", "virtual"}}) ||
+            !LoadAndStart(s, "PROG.NC", size)) {
+            std::fprintf(stderr, "could not start a transfer in %s\n", bin.c_str());
+            RemoveTree(dir);
+            return 1;
+        }
+        const double c0 = ProcessCpu(s.Pid()), w0 = BenchNow();
+        const std::size_t want = 16 + size + 1;
+        const double limit = static_cast<double>(size) * (0.02 + busy / 1e6) + 30;
+        while (Strobes(log) < want && BenchNow() - w0 < limit) s.Drain(0.25);
+        const double c1 = ProcessCpu(s.Pid()), w1 = BenchNow();
+        s.Send("\x1b"
+               "x");
+        s.Drain(0.3);
+        s.Stop();
 
-    SimOptions options;
-    options.busy_us = busy;
-    auto owned = std::make_unique<SimController>(options);
-    SimController* sim = owned.get();
-    LptInstall(std::move(owned));
-    PortBase = BiosLpt1Base();
-
-    // What goes out: 16 lead-in NULs, the file, and the buffer byte after it.
-    std::vector<uint8_t> sent(16, 0);
-    sent.insert(sent.end(), TransferBuffer, TransferBuffer + FileSize + 1);
-    const double ideal = IdealSeconds(sent, Settings, busy);
-
-    const double cpu0 = CpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    uint64_t steps = 0, polls = 0;
-    StartTransfer();
-    while (TransferState != tsIdle) {
-        TransferStep();
-        ++steps;
-        // Left in tsSendByte: the controller was not ready.
-        if (TransferState == tsSendByte) {
-            ++polls;
-            DelayIdleMicros(PollMicros);
+        const Wire w = ReadLog(log);
+        if (w.strobeEnd.size() != want || w.strobeStart.size() != want) {
+            std::fprintf(stderr, "expected %zu strobes, the log has %zu\n", want,
+                         w.strobeEnd.size());
+            rc = 1;
+        } else {
+            const std::vector<unsigned> rule = RuleWaits(w.data);
+            double ideal = 0;
+            uint64_t shortestStrobe = UINT64_MAX;
+            double worstWait = 1e9; // smallest measured / rule
+            std::vector<double> late;
+            for (std::size_t i = 0; i < want; ++i) {
+                const unsigned waitMs = rule[i];
+                shortestStrobe = std::min(shortestStrobe, w.strobeEnd[i] - w.strobeStart[i]);
+                if (i + 1 < want) {
+                    const double gap = static_cast<double>(w.strobeStart[i + 1] - w.strobeEnd[i]);
+                    // The controller's busy time runs from the strobe's start.
+                    ideal += std::max<double>((StrobeMs + waitMs) * 1000.0, busy);
+                    worstWait = std::min(worstWait, gap / (waitMs * 1000.0));
+                    late.push_back(gap - waitMs * 1000.0);
+                }
+            }
+            const double measured = static_cast<double>(w.strobeEnd.back() - w.strobeStart.front());
+            std::printf("transfer pace: %zu bytes of %d-byte lines, delays %u/%u/%u ms, busy %u us,"
+                        " release binary in a pty\n",
+                        size, LineBytes, StrobeMs, NotLfMs, IsLfMs, busy);
+            std::printf("  first strobe to end of last  %.3f s, ideal %.3f s, ratio %.4f\n",
+                        measured / 1e6, ideal / 1e6, measured / ideal);
+            std::printf(
+                "  shortest strobe %.3f ms (setting %u); shortest wait %.4f x its setting\n",
+                static_cast<double>(shortestStrobe) / 1000.0, StrobeMs, worstWait);
+            std::printf("  wait beyond the setting: median %.0f us, p99 %.0f us, max %.0f us\n",
+                        Percentile(late, 0.5), Percentile(late, 0.99), Percentile(late, 1.0));
+            std::printf("  CPU %.2f%% of a core during the transfer\n",
+                        100.0 * (c1 - c0) / (w1 - w0));
+            if (shortestStrobe < StrobeMs * 1000u || worstWait < 1.0) rc = 1;
         }
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const double cpu = CpuSeconds() - cpu0;
+    if (busy) {
+        RemoveTree(dir);
+        return rc;
+    }
 
-    std::printf("transfer pace: %zu bytes of %d-byte lines, delays %u/%u/%u ms, busy %u us%s%s\n",
-                prog.size(), LineBytes, Settings.StrobeDelay, Settings.NotLFDelay,
-                Settings.IsLFDelay, busy, rt.realtime ? ", real-time" : "",
-                rt.locked ? ", locked" : "");
-    std::printf("  bytes sent        %llu (%llu parity errors, %llu strobes while not ready)\n",
-                static_cast<unsigned long long>(sim->Strobes()),
-                static_cast<unsigned long long>(sim->ParityErrors()),
-                static_cast<unsigned long long>(sim->StrobesWhileNotReady()));
-    std::printf("  steps, polls      %llu, %llu\n", static_cast<unsigned long long>(steps),
-                static_cast<unsigned long long>(polls));
-    std::printf("  ideal seconds     %.3f\n", ideal);
-    std::printf("  measured seconds  %.3f\n", wall);
-    std::printf("  ratio             %.4f\n", wall / ideal);
-    std::printf("  CPU seconds       %.3f (%.2f%% of the wall time)\n", cpu, 100.0 * cpu / wall);
+    // Click and key latency during a transfer.
+    {
+        const std::string log = dir + "/keys.log";
+        PtySession s;
+        if (!s.Start(bin, dir,
+                     {{"VARDLINK_PORT", "sim:log=" + log}, {"VARDLINK_CLOCK", "virtual"}}) ||
+            !LoadAndStart(s, "PROG.NC", size)) {
+            std::fprintf(stderr, "could not start a transfer for the latency run\n");
+            rc = 1;
+        } else {
+            std::vector<double> lat;
+            // The close icon of the centred 60 x 12 dialog (row 7, column 14),
+            // 1-based as the mouse report counts.
+            const std::string click = "\x1b[<0;14;7M\x1b[<0;14;7m";
+            unsigned seed = 12345;
+            for (int i = 0; i < clicks; ++i) {
+                seed = seed * 1103515245 + 12345;
+                s.Drain(0.005 + (seed >> 16) % 25 / 1000.0); // land anywhere in a wait
+                s.Forget();
+                double t = BenchNow();
+                s.Send(click);
+                if (!s.ReadUntil("\xe2\x96\x91", 1)) break; // the desktop shows again
+                lat.push_back((BenchNow() - t) * 1000);
+                s.Drain(0.005);
+                s.Forget();
+                t = BenchNow();
+                s.Send("\x1b"
+                       "d");
+                if (!s.ReadUntil("VARDEN", 1)) break;
+                lat.push_back((BenchNow() - t) * 1000);
+            }
+            std::printf("input to screen during a transfer (%zu clicks and keys%s): median %.2f "
+                        "ms, p99 %.2f ms, max %.2f ms (goal p99 < 5 ms)\n",
+                        lat.size(), rtReader ? ", reader in real time" : "", Percentile(lat, 0.5),
+                        Percentile(lat, 0.99), Percentile(lat, 1.0));
+            if (lat.size() != static_cast<std::size_t>(2 * clicks)) rc = 1;
+        }
+    }
 
-    LptClose();
-    delete[] TransferBuffer;
-    TransferBuffer = nullptr;
-    return 0;
+    // A controller that never gets ready.
+    {
+        PtySession s;
+        if (!s.Start(bin, dir, {{"VARDLINK_PORT", "sim:stuck"}, {"VARDLINK_CLOCK", "virtual"}}) ||
+            !LoadAndStart(s, "PROG.NC", size)) {
+            std::fprintf(stderr, "could not start a transfer for the stuck run\n");
+            rc = 1;
+        } else {
+            s.Drain(1.0);
+            const double c0 = ProcessCpu(s.Pid()), w0 = BenchNow();
+            s.Drain(stuckSeconds);
+            const double c1 = ProcessCpu(s.Pid()), w1 = BenchNow();
+            std::printf("controller never ready, dialog open, %.0f s: CPU %.2f%% of a core "
+                        "(goal < 1%%)\n",
+                        w1 - w0, 100.0 * (c1 - c0) / (w1 - w0));
+        }
+    }
+    RemoveTree(dir);
+    return rc;
 }

@@ -4,6 +4,8 @@
 
 #include "app/commands.h"
 #include "app/program_state.h"
+#include "cnclink/transmitter.h"
+#include "dialogs/message_boxes.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/ui/button.h"
@@ -31,6 +33,7 @@ TPortTestDialog::TPortTestDialog() : TDialog(TRect(0, 0, 25, 7), "Paralel test")
 
 TPortTestDialog::~TPortTestDialog() {
     PortTestRunning = false;
+    DelayHoldRealtime(false);
 }
 
 void TPortTestDialog::ShowCounter() {
@@ -72,9 +75,18 @@ void TPortTestDialog::HandleEvent(TEvent& event) {
             break;
         }
     }
+    // The port is driven in real time only while the test runs.
+    DelayHoldRealtime(PortTestRunning);
     // Only a running test needs the empty events; a stopped one waits for
     // input like any dialog.
     if (PortTestRunning && Application) Application->RequestIdleEvents(0);
+}
+
+bool MayRunPortTest() {
+    if (TransferState == tsIdle) return true;
+    if (ConfirmBox("Stop the paused transfer of " + FileName + "?") == cmCancel) return false;
+    StopTransfer();
+    return true;
 }
 
 void ResetPortTest() {

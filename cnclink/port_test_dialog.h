@@ -26,5 +26,10 @@ private:
     void ShowCounter();
 };
 
+// Whether the port test may open now. A paused transfer would get the
+// test's bytes in the middle of its part program, so the operator is asked
+// to stop it first; true when there is none or it was stopped.
+bool MayRunPortTest();
+
 // Stopped at 0; for tests.
 void ResetPortTest();

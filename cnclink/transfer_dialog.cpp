@@ -1,14 +1,27 @@
 #include "cnclink/transfer_dialog.h"
 
+#include <algorithm>
+
 #include "app/commands.h"
 #include "app/program_state.h"
+#include "cnclink/send_check.h"
+#include "cnclink/transfer_panel.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "dialogs/message_boxes.h"
+#include "platform/lpt/delay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/label.h"
 #include "platform/ui/program.h"
+
+int ReadyPollInterval(uint64_t notReadyMicros) {
+    if (notReadyMicros <= ReadyPollSteadyMicros) return ReadyPollMicros;
+    // One more tenth of the time waited beyond the first 20 ms: 2 ms after
+    // about 40 ms of waiting in all.
+    const uint64_t longer = ReadyPollMicros + (notReadyMicros - ReadyPollSteadyMicros) / 10;
+    return static_cast<int>(std::min<uint64_t>(longer, ReadyPollMaxMicros));
+}
 
 TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
     Options |= ofCentered;
@@ -34,13 +47,28 @@ TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
     Insert(new TButton(TRect(5, 5, 25, 7), "Load~F~ile", cmLoadFile, bfNormal));
     Insert(new TButton(TRect(5, 7, 25, 9), "~I~nitTransfer", cmInitTransfer, bfNormal));
     Insert(new TButton(TRect(5, 9, 25, 11), "~S~topTransfer", cmStopTransfer, bfNormal));
-    DisableCommands({cmStopTransfer, cmInitTransfer});
+    Panel = new TTransferPanel(TRect(27, 5, 58, 11));
+    Insert(Panel);
+    // A transfer that runs or was paused by closing the dialog is shown
+    // as it stands and can be stopped: without that, a controller that
+    // never gets ready would hold the program for good.
+    if (TransferState == tsIdle) {
+        DisableCommands({cmStopTransfer, cmInitTransfer});
+    } else {
+        DisableCommand(cmInitTransfer);
+        EnableCommand(cmStopTransfer);
+        ShowFileName();
+        ShowCount();
+    }
     SelectNext(false);
 }
 
 TCncDialog::~TCncDialog() {
     // The fields go with the dialog's subviews; the transmitter must not
-    // write into them any more.
+    // write into them any more. A pulse in progress ends now: the transfer
+    // pauses with the port at rest.
+    FinishStrobe();
+    DelayHoldRealtime(false);
     FileNameLine = nullptr;
     CountLine = nullptr;
 }
@@ -61,11 +89,25 @@ void TCncDialog::LoadAndSend() {
         ErrorBox("File too long!");
         return;
     }
+    // The byte after the file goes out too; after an earlier, longer load
+    // it would be a real character of that file. A NUL is one the
+    // controller drops, so it receives exactly the file.
+    TransferBuffer[FileSize] = 0;
+    // What would not arrive as the file says is told before anything is
+    // sent; the operator may send it all the same.
+    const std::string findings =
+        SendCheckText(CheckForSending(TransferBuffer, static_cast<std::size_t>(FileSize)));
+    if (!findings.empty() &&
+        MessageBoxRect(TRect(8, 3, 72, 15), findings, {}, mfInformation | mfOKCancel) == cmCancel)
+        return;
     StartTransfer();
 }
 
 void TCncDialog::HandleEvent(TEvent& event) {
-    TransferStep();
+    TransferStep(TransferBlockMicros);
+    // A byte just put on the data lines is strobed in the same event:
+    // another pass of the loop in between would only make the byte late.
+    if (TransferState == tsStrobe) TransferStep(TransferBlockMicros);
     TDialog::HandleEvent(event);
     if (event.What == evCommand) {
         switch (event.Message.Command) {
@@ -85,12 +127,27 @@ void TCncDialog::HandleEvent(TEvent& event) {
             break;
         }
     }
-    // A running transfer needs the empty events; one that waits for the
-    // controller's ready line only needs them at the polling pace. An idle
-    // dialog lets the program wait for input.
-    if (!Application) return;
-    if (TransferState == tsSendByte)
-        Application->RequestIdleEvents(ReadyPollMicros);
-    else if (TransferState != tsIdle)
-        Application->RequestIdleEvents(0);
+    Panel->Refresh();
+    // The port is driven in real time only while a transfer runs.
+    DelayHoldRealtime(TransferState != tsIdle);
+    // The loop comes back when the transmitter has work: at once, at the
+    // polling pace while the controller is not ready, or shortly before the
+    // deadline of the wait in progress (keys are handled meanwhile). An
+    // idle dialog lets the program wait for input.
+    if (!Application || TransferState == tsIdle) return;
+    if (TransferState == tsSendByte) {
+        const uint64_t notReady = TransferNotReadyMicros();
+        const uint64_t expected = TransferExpectedNotReadyMicros();
+        if (!notReady)
+            Application->RequestIdleEvents(0);
+        else if (expected > notReady + ReadyPollAheadMicros)
+            Application->RequestIdleEvents(
+                static_cast<int>(expected - ReadyPollAheadMicros - notReady));
+        else
+            Application->RequestIdleEvents(ReadyPollInterval(notReady));
+        return;
+    }
+    const uint64_t due = TransferDueInMicros();
+    Application->RequestIdleEvents(
+        due > TransferEarlyMicros ? static_cast<int>(due - TransferEarlyMicros) : 0);
 }

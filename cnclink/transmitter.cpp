@@ -1,10 +1,12 @@
 #include "cnclink/transmitter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
 #include "app/commands.h"
 #include "app/program_state.h"
+#include "cnclink/transfer_progress.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/ui/input_line.h"
@@ -22,6 +24,16 @@ TInputLine* FileNameLine = nullptr;
 TInputLine* CountLine = nullptr;
 
 namespace {
+
+// Where the wait in progress is measured from: the start of the strobe
+// pulse (in tsStrobe) or its end (in tsCharDelay), on the delay's clock.
+uint64_t WaitStart = 0;
+bool StrobeActive = false;
+// Since when the ready line has been found low; 0: not waiting for it.
+uint64_t NotReadySince = 0;
+// How long the ready line stayed low before the last two bytes (0: it
+// was high at once).
+uint64_t LastSpell = 0, SpellBefore = 0;
 
 constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is ready
 constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
@@ -47,6 +59,29 @@ uint8_t WithParity(uint8_t byte) {
     return (std::popcount(byte) & 1) ? static_cast<uint8_t>(byte | 0x80) : byte;
 }
 
+unsigned CharDelayMillis() {
+    if (LastByte == LineFeed)
+        return static_cast<uint16_t>((LineLength / BytesPerLfWait + 1) * Settings.IsLFDelay);
+    return Settings.NotLFDelay;
+}
+
+// The pulse ends with the first write of the rest value; the wait after
+// the byte is measured from there.
+void EndStrobe() {
+    DelayFrom(WaitStart, Settings.StrobeDelay);
+    WriteControl(ControlRest);
+    WaitStart = PortWrittenAtMicros();
+    WriteControl(ControlRest);
+    StrobeActive = false;
+}
+
+// Whether a wait of ms from WaitStart would block longer than allowed.
+bool TooFar(unsigned ms, uint64_t maxBlockMicros) {
+    const uint64_t deadline = DelayDeadline(WaitStart, ms);
+    const uint64_t now = DelayNowMicros();
+    return deadline > now && deadline - now > maxBlockMicros;
+}
+
 } // namespace
 
 void ShowCount() {
@@ -62,6 +97,7 @@ void ShowFileName() {
 }
 
 void StartTransfer() {
+    FinishStrobe();
     TransferCount = static_cast<uint16_t>(static_cast<uint16_t>(FileSize) + 2);
     ShowFileName();
     ShowCount();
@@ -77,10 +113,24 @@ void StartTransfer() {
     WriteControl(ControlRest);
     LeadIn = LeadInBytes;
     LastByte = 0;
+    StrobeActive = false;
+    NotReadySince = 0;
+    LastSpell = SpellBefore = 0;
     TransferState = tsSendByte;
+    NoteTransferStart();
+}
+
+void FinishStrobe() {
+    if (TransferState == tsStrobe && StrobeActive) {
+        EndStrobe();
+        TransferState = tsCharDelay;
+    }
 }
 
 void StopTransfer() {
+    FinishStrobe();
+    if (TransferState != tsIdle) NoteTransferEnd(TransferCount == 0);
+    NotReadySince = 0;
     TransferState = tsIdle;
     LineLength = 0;
     TView::EnableCommands({cmLoadFile, cmInitTransfer});
@@ -92,34 +142,54 @@ void StopTransfer() {
 // byte together with the next byte, or the strobe pulse alone, or the next
 // byte alone. The controller is used to every register value arriving twice
 // in a row; we keep it that way.
-void TransferStep() {
+//
+// The waits are deadlines: the strobe lasts StrobeDelay from its start, and
+// the wait after a byte ends its delay after the strobe ended, however long
+// the program took in between. Each is still at least its setting, and the
+// settings are read at each use, so a change applies from the next byte.
+void TransferStep(uint64_t maxBlockMicros) {
     if (TransferState == tsCharDelay) {
-        if (LastByte == LineFeed) {
-            Delay(static_cast<uint16_t>((LineLength / BytesPerLfWait + 1) * Settings.IsLFDelay));
-            LineLength = 0;
-        } else {
-            Delay(Settings.NotLFDelay);
-            ++LineLength;
-        }
+        if (TooFar(CharDelayMillis(), maxBlockMicros)) return;
+        const unsigned waitMs = CharDelayMillis();
+        // The count is drawn before the end of the wait, not after it: the
+        // next byte then follows the deadline at once.
         if (LeadIn == 0) {
             --TransferCount;
             ShowCount();
         }
+        DelayFrom(WaitStart, waitMs);
+        if (LastByte == LineFeed)
+            LineLength = 0;
+        else
+            ++LineLength;
         if (TransferCount > 0)
             TransferState = tsSendByte;
         else
             StopTransfer();
     }
     if (TransferState == tsStrobe) {
-        WriteControl(ControlStrobe);
-        WriteControl(ControlStrobe);
-        Delay(Settings.StrobeDelay);
-        WriteControl(ControlRest);
-        WriteControl(ControlRest);
+        if (!StrobeActive) {
+            // The pulse starts with the first write; it lasts from there.
+            WriteControl(ControlStrobe);
+            WaitStart = PortWrittenAtMicros();
+            WriteControl(ControlStrobe);
+            StrobeActive = true;
+        }
+        if (TooFar(Settings.StrobeDelay, maxBlockMicros)) return;
+        EndStrobe();
         TransferState = tsCharDelay;
     }
     if (TransferState == tsSendByte) {
-        if (!(ReadStatus() & ReadyBit)) return;
+        if (!(ReadStatus() & ReadyBit)) {
+            if (NotReadySince == 0) NotReadySince = DelayNowMicros() | 1;
+            return;
+        }
+        const uint64_t spell =
+            NotReadySince ? DelayNowMicros() - (NotReadySince & ~uint64_t{1}) : 0;
+        NoteByteOut(spell);
+        SpellBefore = LastSpell;
+        LastSpell = spell;
+        NotReadySince = 0;
         uint8_t byte;
         if (LeadIn > 0) {
             --LeadIn;
@@ -137,6 +207,38 @@ void TransferStep() {
     }
 }
 
+uint64_t TransferDueInMicros() {
+    unsigned ms;
+    switch (TransferState) {
+    case tsIdle:
+        return UINT64_MAX;
+    case tsStrobe:
+        if (!StrobeActive) return 0;
+        ms = Settings.StrobeDelay;
+        break;
+    case tsCharDelay:
+        ms = CharDelayMillis();
+        break;
+    default:
+        return 0;
+    }
+    const uint64_t deadline = DelayDeadline(WaitStart, ms);
+    const uint64_t now = DelayNowMicros();
+    return deadline > now ? deadline - now : 0;
+}
+
+uint64_t TransferExpectedNotReadyMicros() {
+    if (LastSpell == 0 || SpellBefore == 0) return 0;
+    const uint64_t lo = std::min(LastSpell, SpellBefore), hi = std::max(LastSpell, SpellBefore);
+    return hi - lo <= 1'000 ? lo : 0;
+}
+
+uint64_t TransferNotReadyMicros() {
+    if (NotReadySince == 0 || TransferState != tsSendByte) return 0;
+    // At least 1: the line was found low, however short ago.
+    return std::max<uint64_t>(DelayNowMicros() - (NotReadySince & ~uint64_t{1}), 1);
+}
+
 void ResetTransmitter() {
     FileName.clear();
     FileSize = 0;
@@ -146,6 +248,11 @@ void ResetTransmitter() {
     LeadIn = 0;
     LastByte = 0;
     LineLength = 0;
+    WaitStart = 0;
+    StrobeActive = false;
+    NotReadySince = 0;
+    LastSpell = SpellBefore = 0;
+    Standing = TransferStanding{};
     FileNameLine = nullptr;
     CountLine = nullptr;
 }

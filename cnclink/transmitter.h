@@ -35,9 +35,30 @@ extern TInputLine* CountLine;
 // after a fresh lead-in.
 void StartTransfer();
 // One step of the machine; see transmitter.cpp for how much one step does.
-void TransferStep();
-// Back to idle; the port, the count and the buffer are left as they are.
+// A wait of the step ends at a deadline measured from the strobe, so time
+// the program spent elsewhere since counts towards it. A wait that would
+// block longer than maxBlockMicros is not waited for: the step returns
+// there, and a later step carries on from the same point once the deadline
+// is near (TransferDueInMicros says when).
+void TransferStep(uint64_t maxBlockMicros = UINT64_MAX);
+// Microseconds until a step has work to do: 0 when it has now (or the
+// machine waits for the ready line, which only a step can look at),
+// UINT64_MAX when idle.
+uint64_t TransferDueInMicros();
+// How long the ready line has been found low without a break, in
+// microseconds (at least 1 once it was found low); 0 while it is not being
+// waited for.
+uint64_t TransferNotReadyMicros();
+// A controller that keeps the ready line low for about the same time after
+// every byte (the last two spells agree within a millisecond): that time,
+// in microseconds; 0 when it shows no such pace.
+uint64_t TransferExpectedNotReadyMicros();
+// Back to idle; the count and the buffer are left as they are. A strobe
+// pulse in progress is completed first (the port ends at rest, 0Eh).
 void StopTransfer();
+// Completes a strobe pulse in progress, so that the port is never left with
+// the strobe active while no step will come (the dialog closes).
+void FinishStrobe();
 // TransferCount right-aligned in 5 columns into CountLine.
 void ShowCount();
 // FileName into FileNameLine.

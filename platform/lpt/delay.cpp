@@ -9,6 +9,8 @@
 namespace {
 
 DelayService* installed = nullptr;
+bool realtimeHeld = false;
+bool realtimeAsked = false;
 
 DelayService& Current() {
     return installed ? *installed : DelayRealService();
@@ -39,6 +41,9 @@ void DelayIdleMicros(unsigned us) {
 uint64_t DelayNowMicros() {
     return Current().NowMicros();
 }
+void DelayFrom(uint64_t startMicros, unsigned ms) {
+    Current().WaitFrom(startMicros, ms);
+}
 
 DelayRealtimeResult DelayInitRealtime() {
     DelayRealtimeResult result;
@@ -65,5 +70,30 @@ DelayRealtimeResult DelayInitRealtime() {
         getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
     result.locked = mlockall(unlimited ? (MCL_CURRENT | MCL_FUTURE) : MCL_CURRENT) == 0;
 #endif
+    realtimeHeld = result.realtime;
+    realtimeAsked = true;
     return result;
+}
+
+void DelayEndRealtime() {
+    sched_param param{};
+    param.sched_priority = 0;
+    sched_setscheduler(0, SCHED_OTHER, &param);
+#if !defined(__SANITIZE_ADDRESS__)
+    munlockall();
+#endif
+    realtimeHeld = false;
+    realtimeAsked = false;
+}
+
+void DelayHoldRealtime(bool wanted) {
+    if (wanted == realtimeAsked) return;
+    if (wanted)
+        DelayInitRealtime();
+    else
+        DelayEndRealtime();
+}
+
+bool DelayRealtimeHeld() {
+    return realtimeHeld;
 }

@@ -23,6 +23,11 @@ public:
     virtual void IdleMicros(unsigned us) = 0;
     // Microseconds on a clock that never goes back.
     virtual uint64_t NowMicros() = 0;
+    // Blocks until at least `ms` milliseconds after `startMicros` (a
+    // NowMicros reading): a wait measured from an event that happened
+    // earlier, so the time the program spent since counts towards it. Ends
+    // at once when that moment has passed.
+    virtual void WaitFrom(uint64_t startMicros, unsigned ms) = 0;
 };
 
 // The routines the program calls; they go to the installed service.
@@ -30,6 +35,11 @@ void Delay(unsigned ms);
 void DelayMicros(unsigned us);
 void DelayIdleMicros(unsigned us);
 uint64_t DelayNowMicros();
+void DelayFrom(uint64_t startMicros, unsigned ms);
+// The first moment a DelayFrom(startMicros, ms) may end.
+inline uint64_t DelayDeadline(uint64_t startMicros, unsigned ms) {
+    return startMicros + static_cast<uint64_t>(ms) * 1000;
+}
 
 // Installs `service` (not owned) for all waits; nullptr puts the real delay
 // back. Returns the service that was installed before.
@@ -43,6 +53,15 @@ struct DelayRealtimeResult {
 };
 
 // Asks for real-time scheduling and locked memory, which take away the rare
-// long outliers of a wait. Called once at start-up; where the system refuses,
-// nothing changes and nothing is reported but the result.
+// long outliers of a wait; where the system refuses, nothing changes and
+// nothing is reported but the result. The program holds them only while the
+// port is being driven (a transfer or the port test runs): a real-time
+// process that lists 16,000 files starves every other one on its CPU.
 DelayRealtimeResult DelayInitRealtime();
+// Back to ordinary scheduling, memory unlocked.
+void DelayEndRealtime();
+// Real-time on or off as `wanted` says; asks the system only on a change.
+void DelayHoldRealtime(bool wanted);
+// Whether the process holds real-time scheduling now (as asked by
+// DelayHoldRealtime or DelayInitRealtime and granted).
+bool DelayRealtimeHeld();

@@ -104,3 +104,9 @@ void MonotonicDelay::IdleMicros(unsigned us) {
 uint64_t MonotonicDelay::NowMicros() {
     return static_cast<uint64_t>(MonotonicNanos() / 1'000);
 }
+
+void MonotonicDelay::WaitFrom(uint64_t startMicros, unsigned ms) {
+    // NowMicros truncates, so the event may have happened up to a
+    // microsecond after startMicros: one more keeps the wait a minimum.
+    WaitUntil(static_cast<int64_t>(DelayDeadline(startMicros, ms) + 1) * 1'000);
+}

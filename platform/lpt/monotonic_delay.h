@@ -22,6 +22,7 @@ public:
     void WaitMicros(unsigned us) override;
     void IdleMicros(unsigned us) override;
     uint64_t NowMicros() override;
+    void WaitFrom(uint64_t startMicros, unsigned ms) override;
 
     // Current sleep margin in nanoseconds (for the benchmark).
     int64_t MarginNanos() const { return margin_ns_; }

@@ -87,6 +87,14 @@ std::string LptAbsentReason() {
     return absent_reason;
 }
 
+uint64_t PortWrittenAtMicros() {
+    return installed ? installed->WrittenAtMicros() : DelayNowMicros();
+}
+
+void LptRestNow() {
+    if (PortBackend* p = installed.get()) p->WriteControl(kControlRest);
+}
+
 void LptClose() {
     if (installed) installed->Close();
     installed.reset();

@@ -16,6 +16,8 @@
 // dropped and reads give FFh.
 void PortOut(uint16_t address, uint8_t value);
 uint8_t PortIn(uint16_t address);
+// When the last PortOut took effect (see PortBackend::WrittenAtMicros).
+uint64_t PortWrittenAtMicros();
 
 // The BIOS equipment word: bits 14-15 count the parallel ports (4000h with
 // a port installed, 0 without).
@@ -37,6 +39,10 @@ std::string LptAbsentReason();
 
 // Leaves the port at rest and releases it; afterwards no port is installed.
 void LptClose();
+// Writes the rest value 0Eh to the control register of the open port, so
+// the strobe is inactive whatever the program was doing; for the ways out
+// of the program, signals included.
+void LptRestNow();
 
 // Installs `backend` as the port (tests; null uninstalls). A port installed
 // before is closed.

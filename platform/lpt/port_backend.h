@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/lpt/delay.h"
+
 // One parallel port as the program sees it: the three registers of the PC
 // port. A backend passes the values through as the DOS program wrote them;
 // nothing is inverted or translated on the way.
@@ -18,6 +20,12 @@ public:
     virtual uint16_t Base() const = 0;
     // What the port is, for messages: "/dev/parport0", "io:0x378", "sim".
     virtual std::string Name() const = 0;
+
+    // A moment (on the delay's clock) at or after which the last register
+    // write had taken effect, as early as the backend knows it: a wait
+    // measured from there is never shorter at the wire. By default the
+    // time the write returned.
+    virtual uint64_t WrittenAtMicros() { return DelayNowMicros(); }
 
     // Leaves the port at rest (control 0Eh) and gives it back to the
     // system. Further register access is ignored. Safe to call twice.

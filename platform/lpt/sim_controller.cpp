@@ -111,6 +111,7 @@ void SimController::WriteData(uint8_t value) {
     const uint64_t now = DelayNowMicros();
     CatchUp(now);
     data_ = value;
+    written_at_ = now;
     Log(now, "data", value);
 }
 
@@ -125,6 +126,7 @@ void SimController::WriteControl(uint8_t value) {
     CatchUp(now);
     const uint8_t previous = control_;
     control_ = value;
+    written_at_ = now;
     Log(now, "ctrl", value);
     if (previous == kControlRest && value == kControlStrobe) TakeByte(now);
 }

@@ -46,6 +46,8 @@ public:
     uint16_t Base() const override { return 0x378; }
     std::string Name() const override { return "sim"; }
     void Close() override;
+    // The controller sees a write at the time it logs for it.
+    uint64_t WrittenAtMicros() override { return written_at_; }
 
     const std::string& OpenError() const { return open_error_; }
 
@@ -87,6 +89,7 @@ private:
 
     uint64_t opened_at_;
     uint64_t busy_until_ = 0;
+    uint64_t written_at_ = 0;
     std::optional<bool> forced_ready_;
     bool logged_ready_; // the level the log last showed
 

@@ -15,6 +15,12 @@ void VirtualClock::IdleMicros(unsigned us) {
     now_ += us;
 }
 
+void VirtualClock::WaitFrom(uint64_t startMicros, unsigned ms) {
+    waits_.push_back(ms);
+    const uint64_t deadline = DelayDeadline(startMicros, ms);
+    if (deadline > now_) now_ = deadline;
+}
+
 uint64_t VirtualClock::TotalWaitMillis() const {
     uint64_t total = 0;
     for (unsigned ms : waits_) total += ms;

@@ -19,6 +19,9 @@ public:
     void WaitMicros(unsigned us) override;
     void IdleMicros(unsigned us) override;
     uint64_t NowMicros() override { return now_; }
+    // Recorded as a wait of ms (what was asked for); the clock moves on to
+    // the deadline, or not at all when it has passed.
+    void WaitFrom(uint64_t startMicros, unsigned ms) override;
 
     // Moves the clock on without recording a wait (time passing between
     // events).

@@ -50,6 +50,14 @@ bool HeadlessTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
     return true;
 }
 
+bool HeadlessTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
+    lastReadTimeoutMicros_ = timeoutMicros;
+    const bool got =
+        ReadEvent(ev, timeoutMicros < 0 ? -1 : static_cast<int>((timeoutMicros + 999) / 1000));
+    if (!got && timeoutMicros > 0 && timePasses_) timePasses_(timeoutMicros);
+    return got;
+}
+
 void HeadlessTerminal::Suspend() {
     suspended_ = true;
     ++suspends_;

@@ -26,6 +26,12 @@ public:
     // Never waits: an empty queue answers false at once whatever the
     // timeout, so a test cannot hang. The timeout asked is recorded.
     bool ReadEvent(TermEvent& ev, int timeoutMs) override;
+    // Records the timeout in microseconds as well; when the queue is empty
+    // and the timeout is positive, the time-passes hook hears of it (a test
+    // on a virtual clock moves its clock on by it).
+    bool ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) override;
+    void SetTimePasses(std::function<void(int64_t micros)> hook) { timePasses_ = std::move(hook); }
+    int64_t LastReadTimeoutMicros() const { return lastReadTimeoutMicros_; }
     void Suspend() override;
     void Resume() override;
     void Beep() override { ++beeps_; }
@@ -106,6 +112,8 @@ private:
     std::vector<TCell> pending_, shown_;
     std::deque<TermEvent> queue_;
     std::function<void(HeadlessTerminal&)> whenEmpty_;
+    std::function<void(int64_t)> timePasses_;
+    int64_t lastReadTimeoutMicros_ = 0;
     InputDecoder decoder_;
 
     int pendCursorX_ = 0, pendCursorY_ = 0;

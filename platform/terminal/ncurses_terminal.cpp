@@ -41,6 +41,12 @@ uint64_t NowMs() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+uint64_t NowMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
 std::string Cap(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return std::string();
@@ -262,10 +268,23 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
 
     SetUpColours();
     SetUpGlyphs();
+    SetUpEncoder();
     decoder_.SetUtf8(utf8_);
     mouseOn_ = kMouseOn;
     mouseOff_ = kMouseOff;
     TerminalGuardCatchStop(mouseOff_, mouseOn_);
+
+    // The screen is written without blocking, through a description of the
+    // terminal of its own: a terminal that takes its bytes slowly must
+    // never hold up the program (frames in between are dropped instead).
+    // The guard and the restore on exit keep the blocking one.
+    const std::string self = "/proc/self/fd/" + std::to_string(outFd_);
+    writeFd_ = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+
+    // ncurses enters its terminal mode (alternate screen, modes) at its
+    // first refresh; from then on the frames are ours.
+    refresh();
+    fflush(outFile_);
 
     width_ = COLS;
     height_ = LINES;
@@ -273,6 +292,71 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     InvalidateScreen();
     WriteRaw(mouseOn_);
     return true;
+}
+
+void NcursesTerminal::SetUpEncoder() {
+    FrameCaps caps;
+    caps.Cup = Cap("cup");
+    caps.Clear = Cap("clear");
+    caps.Sgr0 = Cap("sgr0");
+    caps.Setaf = Cap("setaf");
+    caps.Setab = Cap("setab");
+    caps.Bold = Cap("bold");
+    caps.Dim = Cap("dim");
+    caps.Rev = Cap("rev");
+    caps.Smul = Cap("smul");
+    caps.Blink = Cap("blink");
+    caps.Civis = Cap("civis");
+    caps.Cnorm = Cap("cnorm");
+    caps.Cvvis = Cap("cvvis");
+    caps.AutoMargin = tigetflag("am") > 0;
+    caps.EatNewline = tigetflag("xenl") > 0;
+    bell_ = Cap("bel");
+    if (bell_.empty()) bell_.assign(1, '\a');
+    encoder_.SetCaps(caps);
+    encoder_.SetUtf8(utf8_);
+    for (int c = 0; c < 256; ++c) encoder_.SetGlyph(c, glyph_[c]);
+    // PC colour order in the terminal's (black, red, green, yellow, blue,
+    // magenta, cyan, white).
+    static const int kPcToTerm[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int a = 0; a < 256; ++a) {
+        CellLook look;
+        look.Flags = attrOf_[a] & (A_BOLD | A_DIM | A_REVERSE | A_UNDERLINE | A_BLINK);
+        const int fg = a & 15, bg = (a >> 4) & 15;
+        if (colors_ >= 16) {
+            look.Fg = kPcToTerm[fg & 7] + ((fg & 8) ? 8 : 0);
+            look.Bg = kPcToTerm[bg & 7] + ((bg & 8) ? 8 : 0);
+        } else if (colors_ > 0) {
+            look.Fg = kPcToTerm[fg & 7];
+            look.Bg = kPcToTerm[bg & 7];
+        }
+        encoder_.SetLook(a, look);
+    }
+}
+
+bool NcursesTerminal::PumpOutput() {
+    while (!out_.empty()) {
+        const int fd = writeFd_ >= 0 ? writeFd_ : outFd_;
+        const ssize_t w = write(fd, out_.data(), out_.size());
+        if (w > 0) {
+            out_.erase(0, static_cast<size_t>(w));
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        out_.clear(); // the terminal is gone: nothing more to send
+    }
+    return true;
+}
+
+void NcursesTerminal::DrainOutput() {
+    // On the way out the rest must arrive, but a terminal that takes
+    // nothing for two seconds is not waited for longer.
+    for (int i = 0; i < 200 && !PumpOutput(); ++i) {
+        pollfd p{writeFd_ >= 0 ? writeFd_ : outFd_, POLLOUT, 0};
+        poll(&p, 1, 10);
+    }
+    out_.clear();
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -283,6 +367,7 @@ NcursesTerminal::~NcursesTerminal() {
     screen_ = nullptr;
     if (outFile_) fclose(outFile_);
     if (inFile_) fclose(inFile_);
+    if (writeFd_ >= 0) close(writeFd_);
     if (ownFd_) close(inFd_);
     if (g_active == this) g_active = nullptr;
 }
@@ -297,6 +382,7 @@ void NcursesTerminal::RestoreNow() {
     TerminalGuardDisarm();
     if (!suspended_) {
         WriteRaw(mouseOff_ + shapeReset_);
+        DrainOutput();
         endwin();
     }
 }
@@ -381,21 +467,13 @@ void NcursesTerminal::ResizeModels(int width, int height) {
 
 void NcursesTerminal::InvalidateScreen() {
     fullRedraw_ = true;
-    shownCursorMode_ = -1;
     shownShape_ = -1;
-    clearok(curscr, TRUE);
+    encoder_.Forget();
 }
 
-void NcursesTerminal::WriteRaw(const std::string& bytes) const {
-    const char* p = bytes.data();
-    size_t n = bytes.size();
-    while (n > 0) {
-        const ssize_t w = write(outFd_, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
+void NcursesTerminal::WriteRaw(const std::string& bytes) {
+    out_ += bytes;
+    PumpOutput();
 }
 
 void NcursesTerminal::WriteCells(int x, int y, const TCell* cells, int count) {
@@ -413,64 +491,40 @@ void NcursesTerminal::SetCursor(int x, int y, bool visible, bool insertShape) {
     cursorInsert_ = insertShape;
 }
 
-void NcursesTerminal::ApplyCursorShape(bool force) {
+void NcursesTerminal::Flush() {
+    if (suspended_ || restored_) return;
+    // A terminal still busy with the last frame gets no new one now: the
+    // latest screen goes out when it has taken the rest (see the wait for
+    // input), and the frames in between are never sent.
+    if (!out_.empty() && !PumpOutput()) {
+        frameWaiting_ = true;
+        return;
+    }
+    frameWaiting_ = false;
+    const bool full = fullRedraw_;
+    fullRedraw_ = false;
     const bool visible =
         cursorVisible_ && cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
-    // Where the terminal can set the shape itself, visibility is all curses
-    // needs to do; otherwise its "very visible" level is the insert shape.
+    // Where the terminal can set the shape itself, visibility is all that
+    // is needed; otherwise its "very visible" cursor is the insert shape.
     const int mode = !visible ? 0 : (!shapeSet_.empty() || !cursorInsert_) ? 1 : 2;
-    if (force || mode != shownCursorMode_) {
-        curs_set(mode);
-        shownCursorMode_ = mode;
-    }
+    encoder_.Encode(pending_, shown_, width_, height_, full, cursorX_, cursorY_, mode, out_);
     if (visible && !shapeSet_.empty()) {
         const int shape = cursorInsert_ ? kShapeBlock : kShapeUnderline;
-        if (force || shape != shownShape_) {
-            const char* s = tiparm(shapeSet_.c_str(), shape);
-            if (s) WriteRaw(s);
+        if (shape != shownShape_) {
+            const char* sh = tiparm(shapeSet_.c_str(), shape);
+            if (sh) out_ += sh;
             shownShape_ = shape;
         }
     }
-}
-
-void NcursesTerminal::Flush() {
-    if (suspended_ || restored_) return;
-    const bool full = fullRedraw_;
-    fullRedraw_ = false;
-    std::vector<cchar_t> run(static_cast<size_t>(width_));
-    for (int y = 0; y < height_; ++y) {
-        const size_t row = static_cast<size_t>(y * width_);
-        int x = 0;
-        while (x < width_) {
-            if (!full && pending_[row + x] == shown_[row + x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            int n = 0;
-            while (x < width_ && (full || !(pending_[row + x] == shown_[row + x]))) {
-                const TCell c = pending_[row + x];
-                wchar_t wch[2] = {glyph_[c.Char], L'\0'};
-                setcchar(&run[static_cast<size_t>(n)], wch, static_cast<attr_t>(attrOf_[c.Attr]),
-                         pairOf_[c.Attr], nullptr);
-                shown_[row + x] = c;
-                ++n;
-                ++x;
-            }
-            mvwadd_wchnstr(stdscr, y, start, run.data(), n);
-        }
-    }
-    const bool visible =
-        cursorVisible_ && cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) wmove(stdscr, cursorY_, cursorX_);
-    wnoutrefresh(stdscr);
-    doupdate();
-    ApplyCursorShape(full);
+    PumpOutput();
 }
 
 bool NcursesTerminal::CheckResize() {
-    const bool signalled = TerminalGuardTakeResize();
+    // The pipe is read only when a wait saw it ready: a loop that polls
+    // the port thousands of times a second should not pay a read for each.
+    const bool signalled = resizePipeReady_ && TerminalGuardTakeResize();
+    resizePipeReady_ = false;
     if (signalled && !suspended_) {
         winsize ws{};
         if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
@@ -487,7 +541,11 @@ bool NcursesTerminal::CheckResize() {
 }
 
 bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
-    const uint64_t start = NowMs();
+    return ReadEventMicros(ev, timeoutMs < 0 ? -1 : static_cast<int64_t>(timeoutMs) * 1000);
+}
+
+bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
+    const uint64_t start = NowMicros();
     bool polled = false;
     for (;;) {
         if (CheckResize()) {
@@ -495,31 +553,47 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
             ev.Kind = TermEventKind::Resize;
             return true;
         }
-        decoder_.Tick(NowMs());
+        const uint64_t nowUs = NowMicros();
+        decoder_.Tick(nowUs / 1000);
         if (decoder_.Next(ev)) {
             if (consoleFd_ >= 0) ApplyConsoleModifiers(ev, ConsoleShiftState(consoleFd_));
             return true;
         }
-        const uint64_t now = NowMs();
-        const uint64_t elapsed = now - start;
-        if (timeoutMs >= 0 && polled && elapsed >= static_cast<uint64_t>(timeoutMs)) return false;
+        const uint64_t elapsed = nowUs - start;
+        if (timeoutMicros >= 0 && polled && elapsed >= static_cast<uint64_t>(timeoutMicros))
+            return false;
 
-        int wait = timeoutMs < 0 ? -1
-                   : elapsed >= static_cast<uint64_t>(timeoutMs)
-                       ? 0
-                       : static_cast<int>(static_cast<uint64_t>(timeoutMs) - elapsed);
-        const int pend = decoder_.PendingTimeoutMs(now);
-        if (pend >= 0 && (wait < 0 || pend < wait)) wait = pend;
+        int64_t wait = timeoutMicros < 0 ? -1
+                       : elapsed >= static_cast<uint64_t>(timeoutMicros)
+                           ? 0
+                           : timeoutMicros - static_cast<int64_t>(elapsed);
+        const int pend = decoder_.PendingTimeoutMs(nowUs / 1000);
+        if (pend >= 0 && (wait < 0 || pend * 1000 < wait)) wait = static_cast<int64_t>(pend) * 1000;
 
-        pollfd fds[2];
+        pollfd fds[3];
         int nfds = 0;
         const int ttyIndex = hungUp_ || suspended_ ? -1 : nfds;
         if (ttyIndex >= 0) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
         const int pipeFd = TerminalGuardResizeFd();
+        const int pipeIndex = pipeFd >= 0 ? nfds : -1;
         if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
-        const int r = poll(fds, static_cast<nfds_t>(nfds), wait);
+        // The rest of a frame the terminal could not take yet goes out as
+        // soon as it can, then the latest screen if one was held back.
+        const int outIndex = !out_.empty() && !suspended_ ? nfds : -1;
+        if (outIndex >= 0) fds[nfds++] = pollfd{writeFd_ >= 0 ? writeFd_ : outFd_, POLLOUT, 0};
+        timespec ts{};
+        if (wait >= 0) {
+            ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
+            ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
+        }
+        const int r = ppoll(fds, static_cast<nfds_t>(nfds), wait >= 0 ? &ts : nullptr, nullptr);
         polled = true;
         if (r < 0 && errno != EINTR) return false;
+        if (r < 0) resizePipeReady_ = true; // a signal: perhaps SIGWINCH
+        if (r > 0 && pipeIndex >= 0 && (fds[pipeIndex].revents & POLLIN)) resizePipeReady_ = true;
+        if (r > 0 && outIndex >= 0 && fds[outIndex].revents) {
+            if (PumpOutput() && frameWaiting_) Flush();
+        }
         if (r > 0 && ttyIndex >= 0 && (fds[ttyIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
             uint8_t buf[512];
             const ssize_t n = read(inFd_, buf, sizeof buf);
@@ -536,6 +610,7 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
 void NcursesTerminal::Suspend() {
     if (suspended_ || restored_) return;
     WriteRaw(mouseOff_ + shapeReset_);
+    DrainOutput();
     endwin();
     TerminalGuardDisarm();
     suspended_ = true;
@@ -545,6 +620,9 @@ void NcursesTerminal::Resume() {
     if (!suspended_ || restored_) return;
     suspended_ = false;
     TerminalGuardArm();
+    // ncurses takes the terminal back at its next refresh.
+    refresh();
+    fflush(outFile_);
     WriteRaw(mouseOn_);
     decoder_.Reset();
     // The shell may have changed the size; the pipe may or may not know.
@@ -560,5 +638,5 @@ void NcursesTerminal::Resume() {
 }
 
 void NcursesTerminal::Beep() {
-    if (!suspended_ && !restored_) beep();
+    if (!suspended_ && !restored_) WriteRaw(bell_);
 }

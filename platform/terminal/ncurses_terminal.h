@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/frame_encoder.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/terminal.h"
 
@@ -33,6 +34,7 @@ public:
     void SetCursor(int x, int y, bool visible, bool insertShape) override;
     void Flush() override;
     bool ReadEvent(TermEvent& ev, int timeoutMs) override;
+    bool ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) override;
     void Suspend() override;
     void Resume() override;
     void Beep() override;
@@ -57,8 +59,13 @@ private:
     bool CheckResize();
     void ResizeModels(int width, int height);
     void InvalidateScreen();
-    void WriteRaw(const std::string& bytes) const;
-    void ApplyCursorShape(bool force);
+    void SetUpEncoder();
+    // Sends what is queued without blocking; true when all of it went.
+    bool PumpOutput();
+    // Sends the rest, waiting for a terminal that is slow, not for one
+    // that takes nothing.
+    void DrainOutput();
+    void WriteRaw(const std::string& bytes);
 
     int inFd_ = -1, outFd_ = -1;
     bool ownFd_ = false;
@@ -72,8 +79,7 @@ private:
 
     int cursorX_ = 0, cursorY_ = 0;
     bool cursorVisible_ = false, cursorInsert_ = false;
-    int shownCursorMode_ = -1; // the curs_set level last sent
-    int shownShape_ = -1;      // the DECSCUSR shape last sent
+    int shownShape_ = -1; // the DECSCUSR shape last sent
 
     int colors_ = 0;
     bool utf8_ = true;
@@ -85,6 +91,12 @@ private:
     std::string shapeSet_; // DECSCUSR with %d, empty when the terminal has none
     std::string shapeReset_;
 
+    FrameEncoder encoder_;
+    std::string out_;           // bytes the terminal has not taken yet
+    bool frameWaiting_ = false; // a newer screen waits for out_ to drain
+    int writeFd_ = -1;          // non-blocking description for the frames
+    std::string bell_;
+
     InputDecoder decoder_;
     bool hungUp_ = false;
     bool endOnHangUp_ = false;
@@ -93,4 +105,5 @@ private:
     bool suspended_ = false;
     bool restored_ = false;
     bool resizeQueued_ = false;
+    bool resizePipeReady_ = true; // look at the resize pipe at the next read
 };

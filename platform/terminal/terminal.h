@@ -77,6 +77,13 @@ public:
     // Waits up to timeoutMs (negative: for ever, 0: just look) for the next
     // input event. Returns false when none arrived in time.
     virtual bool ReadEvent(TermEvent& ev, int timeoutMs) = 0;
+    // The same with a timeout in microseconds, for a loop that waits to a
+    // deadline finer than a millisecond. By default rounded up to whole
+    // milliseconds.
+    virtual bool ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
+        if (timeoutMicros < 0) return ReadEvent(ev, -1);
+        return ReadEvent(ev, static_cast<int>((timeoutMicros + 999) / 1000));
+    }
 
     // Gives the real screen back to the shell (for the DOS shell command)
     // and takes it again; the screen is redrawn in full after Resume.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 // A sanitizer that finds a fault ends the program its own way, past every
@@ -25,6 +26,7 @@ size_t g_resetLen = 0;
 int g_fd = -1;
 termios g_saved{};
 void (*g_restore)() = nullptr;
+void (*volatile g_exitHook)() = nullptr;
 volatile sig_atomic_t g_armed = 0;
 bool g_installed = false;
 int g_pipe[2] = {-1, -1};
@@ -37,9 +39,14 @@ const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_old[NSIG];
 bool g_ours[NSIG];
 
+// A terminal that takes nothing (a full pty nobody reads, a stopped serial
+// line) must not hold the way out: each piece waits at most a moment for
+// room, and small pieces cannot block once there is room.
 void WriteAll(int fd, const char* p, size_t n) {
     while (n > 0) {
-        const ssize_t w = write(fd, p, n);
+        pollfd room{fd, POLLOUT, 0};
+        if (poll(&room, 1, 200) <= 0) return;
+        const ssize_t w = write(fd, p, n < 64 ? n : 64);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return; // the terminal is gone: nothing more to do
         p += w;
@@ -55,8 +62,13 @@ void SafeRestore() {
     tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
+void RunExitHook() {
+    if (void (*hook)() = g_exitHook) hook();
+}
+
 void OnEndOrCrash(int sig, siginfo_t* info, void*) {
     const int savedErrno = errno;
+    RunExitHook();
     SafeRestore();
     sigaction(sig, &g_old[sig], nullptr);
     g_ours[sig] = false;
@@ -110,6 +122,10 @@ void AtExit() {
     RestoreTerminalNow();
 }
 
+void AtExitHook() {
+    RunExitHook();
+}
+
 void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
@@ -126,7 +142,17 @@ void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
 
 } // namespace
 
+void TerminalGuardSetExitHook(void (*hook)()) {
+    g_exitHook = hook;
+    static bool registered = false;
+    if (!registered) {
+        atexit(AtExitHook);
+        registered = true;
+    }
+}
+
 void RestoreTerminalNow() {
+    RunExitHook();
     if (!g_armed) return;
     if (g_restore) {
         g_restore(); // disarms through TerminalGuardDisarm

@@ -17,6 +17,12 @@
 // than once and when no terminal was taken.
 void RestoreTerminalNow();
 
+// A routine run on every way out as well, whether or not the terminal is
+// held: a normal exit, the runtime error exit, an ending or crash signal.
+// It must be safe in a signal handler. The program puts its port at rest
+// with it, so no way out leaves the strobe line active.
+void TerminalGuardSetExitHook(void (*hook)());
+
 struct TerminalGuardSetup {
     int Fd = -1;                 // the terminal the reset bytes go to
     termios Saved{};             // the modes to put back

@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "platform/ui/button.h"
+#include "platform/ui/cluster.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/hot_key.h"
+#include "platform/ui/label.h"
 #include "platform/ui/menu_view.h"
 #include "platform/ui/status_line.h"
 #include "platform/ui/window.h"
@@ -23,7 +27,11 @@ namespace {
 
 // How long the loop may sleep when nobody asked for empty events: the
 // clock on the top line must still tick at least twice a second.
-constexpr int IdleWaitMs = 250;
+constexpr int64_t IdleWaitMaxMicros = 500'000;
+// A loop that only polls (a view asked for short waits and no input came)
+// does its idle work this often, not on every pass: a poll of the ready
+// line must cost little more than the poll.
+constexpr uint64_t IdleQuietMicros = 50'000;
 // While a mouse button is held, auto-repeat events follow at this pace.
 constexpr int AutoFirstMs = 400;
 constexpr int AutoRepeatMs = 50;
@@ -33,11 +41,45 @@ uint64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+uint64_t NowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Until just after the next whole second of the time of day, when the clock
+// on the top line changes: waking then shows the new second at once.
+int64_t MicrosToNextSecond() {
+    using namespace std::chrono;
+    const auto us =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() % 1'000'000;
+    return std::min<int64_t>(1'000'000 - us + 1'000, IdleWaitMaxMicros);
+}
+
 TView* AsView(TStatusLine* s) {
     return s;
 }
 TView* AsView(TMenuView* m) {
     return m;
+}
+
+// Whether a control inside v answers the hot letter c: an enabled button,
+// a linked label or a cluster item.
+bool TakesHotLetter(TView* v, char c) {
+    if (auto* b = dynamic_cast<TButton*>(v))
+        return HotKey(b->Title) == c && TView::CommandEnabled(b->Command);
+    if (auto* l = dynamic_cast<TLabel*>(v)) return l->Link && HotKey(l->Text) == c;
+    if (auto* k = dynamic_cast<TCluster*>(v)) {
+        for (const std::string& item : k->Strings)
+            if (HotKey(item) == c) return true;
+        return false;
+    }
+    if (auto* g = dynamic_cast<TGroup*>(v)) {
+        for (int i = 0; i < g->Count(); ++i) {
+            TView* sub = g->At(i);
+            if ((sub->State & sfVisible) && TakesHotLetter(sub, c)) return true;
+        }
+    }
+    return false;
 }
 
 struct MouseTrack {
@@ -133,6 +175,7 @@ void TProgram::UpdateCursor() {
         if (!g || !g->Current) break;
         v = g->Current;
     }
+    CursorState want;
     bool show = v != this && (v->State & sfCursorVis) && (v->State & sfFocused) && v->Exposed() &&
                 v->GetExtent().Contains(v->Cursor);
     if (show) {
@@ -145,17 +188,25 @@ void TProgram::UpdateCursor() {
                 if ((s->State & sfVisible) && s->MouseInView(g)) show = false;
             }
         }
-        if (show) {
-            Term.SetCursor(g.X, g.Y, true, v->State & sfCursorIns);
-            return;
-        }
+        if (show) want = {g.X, g.Y, true, (v->State & sfCursorIns) != 0};
     }
-    Term.SetCursor(0, 0, false, false);
+    if (!(want == ShownCursor)) CursorChanged = true;
+    ShownCursor = want;
+    Term.SetCursor(want.X, want.Y, want.Visible, want.Insert);
 }
 
+// Nothing reaches the terminal when nothing changed: a loop that polls
+// the port many times a second costs no terminal work.
 void TProgram::FlushScreen() {
     for (TView* v : Doomed) delete v;
     Doomed.clear();
+    // Only input moves the cursor without drawing; a pass of empty events
+    // that drew nothing has nothing to send.
+    if (!ScreenDirty && !InputSinceFlush) return;
+    InputSinceFlush = false;
+    UpdateCursor();
+    if (!ScreenDirty && !CursorChanged) return;
+    CursorChanged = false;
     if (ScreenDirty) {
         for (int y = 0; y < ScreenH; ++y) {
             if (!RowDirty[y]) continue;
@@ -164,12 +215,12 @@ void TProgram::FlushScreen() {
         }
         ScreenDirty = false;
     }
-    UpdateCursor();
     Term.Flush();
     ++Flushes;
 }
 
 void TProgram::Redraw() {
+    InputSinceFlush = true;
     std::fill(RowDirty.begin(), RowDirty.end(), true);
     ScreenDirty = true;
     DrawView();
@@ -269,43 +320,60 @@ void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
     }
 }
 
+// The one place the program waits. Whatever the views asked for (a
+// transmitter's deadline, the ready line's polling pace, nothing) becomes
+// the timeout of a single wait for input, so a key typed meanwhile is
+// handled at once and the wait still ends when the view needs it. Idle
+// runs and the screen is brought up to date every time the loop is about
+// to wait.
 void TProgram::GetEvent(TEvent& event) {
     event = TEvent{};
+    // A command-set change is shown before the next event is handled, so
+    // a button that came back takes the very next key.
+    if (CommandSetChanged) {
+        CommandSetChanged = false;
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
     if (!Pending.empty()) {
         event = Pending.front();
         Pending.pop_front();
+        InputSinceFlush = true;
     } else {
+        const int64_t wantUs = IdleRequestMicros;
+        IdleRequestMicros = -1;
+        const uint64_t now = NowMicros();
+        if (wantUs < 0 || InputSinceIdle || now - LastIdleMicros >= IdleQuietMicros) {
+            InputSinceIdle = false;
+            LastIdleMicros = now;
+            Idle();
+            ++IdlePasses;
+        }
         // Whatever the last event changed is shown before we wait.
         FlushScreen();
-        int wantUs = IdleRequestMicros;
-        IdleRequestMicros = -1;
-        int timeoutMs;
-        if (wantUs == 0 || (wantUs > 0 && wantUs < 1000))
-            timeoutMs = 0;
-        else if (wantUs > 0)
-            timeoutMs = wantUs / 1000;
-        else
-            timeoutMs = IdleWaitMs;
-        if (Mouse.Held) timeoutMs = std::min(timeoutMs, AutoRepeatMs);
+        int64_t timeoutUs = wantUs >= 0 ? wantUs : MicrosToNextSecond();
+        if (Mouse.Held) timeoutUs = std::min<int64_t>(timeoutUs, AutoRepeatMs * 1000);
         TermEvent te;
-        if (Term.ReadEvent(te, timeoutMs)) {
+        if (Term.ReadEventMicros(te, timeoutUs)) {
             TranslateTermEvent(te, event);
-        } else if (wantUs > 0 && wantUs < 1000) {
-            std::this_thread::sleep_for(std::chrono::microseconds(wantUs));
+            InputSinceIdle = InputSinceFlush = true;
         }
         if (event.What == evNothing && Mouse.Held) {
-            uint64_t now = NowMs();
-            if (now - Mouse.PressMs >= AutoFirstMs && now - Mouse.LastAutoMs >= AutoRepeatMs) {
-                Mouse.LastAutoMs = now;
+            uint64_t nowMs = NowMs();
+            if (nowMs - Mouse.PressMs >= AutoFirstMs && nowMs - Mouse.LastAutoMs >= AutoRepeatMs) {
+                Mouse.LastAutoMs = nowMs;
                 event.What = evMouseAuto;
                 event.Mouse.Where = Mouse.Where;
                 event.Mouse.Buttons = Mouse.Held;
             }
         }
-        if (event.What == evNothing) {
-            Idle();
-            ++EmptyEvents;
-        }
+        if (event.What == evNothing) ++EmptyEvents;
+    }
+    // A modal dialog cannot use the status line's commands (they open other
+    // tools), so its own hot letters come first: Alt-D is "Default" in the
+    // setup dialog, not the transfer dialog that cannot open there.
+    if ((event.What & evKeyDown) && TheTopView && TheTopView != this) {
+        const char c = GetAltChar(event.KeyDown.KeyCode);
+        if (c && TakesHotLetter(TheTopView, c)) return;
     }
     if (TView* sl = AsView(StatusLine)) {
         if ((event.What & evKeyDown) || ((event.What & evMouseDown) && (sl->State & sfVisible) &&

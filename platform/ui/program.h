@@ -87,6 +87,7 @@ public:
     // Counters for tests and benchmarks.
     uint64_t EmptyEvents = 0;
     uint64_t Flushes = 0;
+    uint64_t IdlePasses = 0;
 
 protected:
     std::deque<TEvent> Pending;
@@ -97,6 +98,16 @@ protected:
     bool ScreenDirty = true;
     int IdleRequestMicros = -1;
     bool AbortRequested = false;
+    bool InputSinceIdle = true;
+    bool InputSinceFlush = true;
+    uint64_t LastIdleMicros = 0;
+    struct CursorState {
+        int X = 0, Y = 0;
+        bool Visible = false, Insert = false;
+        bool operator==(const CursorState&) const = default;
+    };
+    CursorState ShownCursor;
+    bool CursorChanged = true;
     void UpdateCursor();
     void TranslateTermEvent(const TermEvent& te, TEvent& event);
 };

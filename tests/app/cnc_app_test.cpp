@@ -15,6 +15,7 @@
 #include "platform/dos/clock.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/memory.h"
+#include "platform/ui/button.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
 #include "tests/support/fixed_clock.h"
@@ -111,6 +112,32 @@ TEST_F(CncAppTest, ToolsMenuItemsReachTheCommandTable) {
         ui.Type(std::string(1, hot));
     }
     EXPECT_EQ(app->Tools, (std::vector<uint16_t>{cmCommander, cmDateTime, cmCalculator, cmHelp}));
+}
+
+// Alt-D is the status line's key for the transfer dialog, which cannot
+// open over a modal dialog: there the dialog's own ~D~ comes first.
+TEST_F(CncAppTest, AModalDialogsHotLettersComeBeforeStatusKeysItCannotUse) {
+    struct TRecordingDialog : TDialog {
+        std::vector<uint16_t>& Seen;
+        explicit TRecordingDialog(std::vector<uint16_t>& seen)
+            : TDialog(TRect(0, 0, 34, 11), "SetUp Dialog"), Seen(seen) {
+            Insert(new TButton(TRect(10, 8, 24, 10), "~D~efault", 1086, bfNormal));
+        }
+        void HandleEvent(TEvent& e) override {
+            TDialog::HandleEvent(e);
+            if (e.What == evCommand) Seen.push_back(e.Message.Command);
+        }
+    };
+    std::vector<uint16_t> seen;
+    ui.Exec([&] {
+        auto* dlg = new TRecordingDialog(seen);
+        Desktop->ExecView(dlg);
+        delete dlg;
+    });
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_EQ(seen, std::vector<uint16_t>{1086});
+    ui.Key(kbEsc);
+    EXPECT_TRUE(app->Tools.empty()) << "no transfer dialog was asked for";
 }
 
 TEST_F(CncAppTest, LowMemoryRefusesADialogWithTheMessage) {

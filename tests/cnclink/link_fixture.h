@@ -4,6 +4,7 @@
 // waits, and a fresh transmitter with the transfer commands as at start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,7 +17,20 @@
 #include "platform/lpt/recording_port.h"
 #include "platform/lpt/sim_controller.h"
 #include "platform/lpt/virtual_clock.h"
+#include "platform/terminal/headless_terminal.h"
 #include "platform/ui/view.h"
+
+// A part program of 40-byte lines (CR LF included), cut to size bytes.
+inline std::string PartProgram(std::size_t size) {
+    std::string s;
+    for (int n = 1; s.size() < size; ++n) {
+        char line[80];
+        std::snprintf(line, sizeof line, "N%04d G01 X%06d Y%06d F1200     \r\n", n, n * 7, n * 3);
+        s += line;
+    }
+    s.resize(size);
+    return s;
+}
 
 struct LinkFixture {
     VirtualClock clock;
@@ -65,6 +79,12 @@ struct LinkFixture {
         TransferBuffer[bytes.size()] = after;
         FileSize = static_cast<int32_t>(bytes.size());
         FileName = "C:\\CNC\\PROG.NC";
+    }
+
+    // The event loop's waits for input pass on the virtual clock as well:
+    // without input, a wait to a deadline lasts until the deadline.
+    void FollowLoopWaits(HeadlessTerminal& t) {
+        t.SetTimePasses([this](int64_t us) { clock.Advance(static_cast<uint64_t>(us)); });
     }
 
     // Steps until the machine is idle; the number of steps taken.

@@ -148,4 +148,27 @@ TEST_F(PortTestScreenTest, LayoutFocusAndReopening) {
     EXPECT_EQ(port->Written(Access::kData).size(), writes);
 }
 
+// The port test's bytes must not land inside a paused part program: the
+// operator is asked to stop the transfer first.
+TEST_F(PortTestScreenTest, APausedTransferIsStoppedFirstOrNothingOpens) {
+    ui.Start();
+    LoadBytes({'G', '0', '1'});
+    for (bool ok : {false, true}) {
+        StartTransfer();
+        TransferStep(); // a lead-in byte is out: paused in the middle
+        port->Clear();
+        int answer = -1;
+        ui.Exec([&] { answer = MayRunPortTest() ? 1 : 0; });
+        ASSERT_TRUE(ui.Contains("Stop the paused transfer of")) << DumpScreen(ui.Term());
+        EXPECT_TRUE(ui.Contains("PROG.NC?")) << DumpScreen(ui.Term());
+        ui.Key(ok ? kbEnter : kbEsc);
+        EXPECT_EQ(answer, ok ? 1 : 0);
+        EXPECT_EQ(TransferState, ok ? tsIdle : tsStrobe) << "Cancel leaves the transfer paused";
+        EXPECT_TRUE(port->Written(Access::kData).empty());
+    }
+    int answer = -1;
+    ui.Exec([&] { answer = MayRunPortTest() ? 1 : 0; });
+    EXPECT_EQ(answer, 1) << "no transfer: nothing to ask";
+}
+
 } // namespace

@@ -21,18 +21,6 @@ namespace {
 
 using Access = RecordingPort::Access;
 
-// A part program of 40-byte lines (CR LF included), cut to size bytes.
-std::string Program(std::size_t size) {
-    std::string s;
-    for (int n = 1; s.size() < size; ++n) {
-        char line[80];
-        std::snprintf(line, sizeof line, "N%04d G01 X%06d Y%06d F1200     \r\n", n, n * 7, n * 3);
-        s += line;
-    }
-    s.resize(size);
-    return s;
-}
-
 // An application whose pending idle request a test can look at.
 class TProbeApp : public TApplication {
 public:
@@ -57,6 +45,7 @@ protected:
             return a;
         });
         o = CentredOrigin(ui->Term(), 60, 12);
+        FollowLoopWaits(ui->Term());
     }
     void TearDown() override {
         ui.reset();
@@ -135,14 +124,14 @@ TEST_F(TransferDialogTest, LayoutTextsAndTheFirstOpening) {
 
 TEST_F(TransferDialogTest, SendsAProgramOfTheLimitAndCanSendItAgain) {
     UseSimController();
-    const std::string prog = Program(MaxProgramSize);
+    const std::string prog = PartProgram(MaxProgramSize);
     WriteHost(C + "/PROG.NC", prog);
     Open();
     Load("PROG.NC");
     EXPECT_EQ(NameField().substr(0, 11), "C:\\PROG.NC ");
     EXPECT_EQ(CountField(), " 7502");
     EXPECT_EQ(Buttons(), "DDN") << "running";
-    EXPECT_EQ(ui->Term().LastReadTimeout(), 0) << "running: no wait between steps";
+    EXPECT_LE(ui->Term().LastReadTimeoutMicros(), 9'000) << "running: no wait past a deadline";
     RunToTheEnd();
     EXPECT_EQ(CountField(), "    0");
     EXPECT_EQ(Buttons(), "FND") << "ended; the focus stayed on LoadFile";
@@ -161,7 +150,7 @@ TEST_F(TransferDialogTest, SendsAProgramOfTheLimitAndCanSendItAgain) {
 }
 
 TEST_F(TransferDialogTest, OneByteTooLongIsReadButNotSent) {
-    const std::string prog = Program(MaxProgramSize + 1);
+    const std::string prog = PartProgram(MaxProgramSize + 1);
     WriteHost(C + "/LONG.NC", prog);
     Open();
     Load("LONG.NC");
@@ -176,7 +165,7 @@ TEST_F(TransferDialogTest, OneByteTooLongIsReadButNotSent) {
 // Init stays off from a refused load until the next accepted one: the
 // buffer no longer matches FileSize.
 TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
-    WriteHost(C + "/GOOD.NC", Program(60));
+    WriteHost(C + "/GOOD.NC", PartProgram(60));
     WriteHost(C + "/HUGE.NC", std::string(65521, 'X'));
     Open();
     Load("GOOD.NC");
@@ -205,7 +194,7 @@ TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
 }
 
 TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
-    WriteHost(C + "/PROG.NC", Program(200));
+    WriteHost(C + "/PROG.NC", PartProgram(200));
     Open();
     Load("PROG.NC");
     ui->IdlePasses(100); // lead-in and some of the file
@@ -229,11 +218,11 @@ TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
     EXPECT_EQ(data[32], static_cast<uint8_t>(~'N')) << "from the first byte";
 }
 
-// The machine stands still without its dialog and goes on when it is back;
-// the fields stay empty until the count changes, and all three buttons are
-// off until the transfer ends.
-TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
-    WriteHost(C + "/PROG.NC", Program(30));
+// The machine stands still without its dialog and goes on when it is back.
+// Reopened, the dialog shows where the transfer stands and can stop it:
+// LoadFile and InitTransfer stay off until it ends or is stopped.
+TEST_F(TransferDialogTest, ClosingPausesAndReopeningShowsTheTransferAndCanStopIt) {
+    WriteHost(C + "/PROG.NC", PartProgram(30));
     Open();
     Load("PROG.NC");
     Close();
@@ -242,15 +231,16 @@ TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
     ASSERT_GT(leadIn, 8) << "still in the lead-in";
     ui->IdlePasses(50);
     EXPECT_EQ(port->Events().size(), events) << "frozen";
+    EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E) << "paused with the port at rest";
 
     Open();
     EXPECT_LT(LeadIn, leadIn) << "resumed at once";
-    EXPECT_EQ(NameField(), std::string(45, ' '));
-    EXPECT_EQ(CountField(), "     ");
-    EXPECT_EQ(Buttons(), "DDD");
+    EXPECT_EQ(NameField().substr(0, 11), "C:\\PROG.NC ");
+    EXPECT_EQ(CountField(), "   32");
+    EXPECT_EQ(Buttons().substr(0, 2), "DD");
+    EXPECT_NE(Buttons()[2], 'D') << "a paused transfer can be stopped";
     RunToTheEnd();
     EXPECT_EQ(CountField(), "    0");
-    EXPECT_EQ(NameField(), std::string(45, ' ')) << "the name waits for the next start";
     EXPECT_EQ(
         std::count_if(port->Events().begin(), port->Events().end(),
                       [](const RecordingPort::Event& e) { return e.access == Access::kData; }),
@@ -263,32 +253,183 @@ TEST_F(TransferDialogTest, ClosingFreezesAndReopeningResumes) {
     EXPECT_EQ(Buttons(), "FDD") << "reopened after the end: load, but no send-again";
 }
 
-// Straight into the handler, one event at a time.
-TEST_F(TransferDialogTest, EveryEventIsOneStepAndStopInTheStrobeCompletesThePulse) {
+// The dead end of a controller that never gets ready: pause, reopen, stop,
+// and another file can be loaded.
+TEST_F(TransferDialogTest, APausedTransferToAStuckControllerCanBeStopped) {
+    SimOptions stuck;
+    stuck.stuck = true;
+    UseSimController(stuck);
+    WriteHost(C + "/PROG.NC", PartProgram(30));
+    WriteHost(C + "/NEXT.NC", PartProgram(10));
+    Open();
+    Load("PROG.NC");
+    ui->IdlePasses(20);
+    Close();
+    Open();
+    EXPECT_EQ(CountField(), "   32");
+    EXPECT_EQ(Buttons().substr(0, 2), "DD");
+    ui->Type("s");
+    EXPECT_EQ(TransferState, tsIdle);
+    EXPECT_EQ(Buttons().substr(0, 2), "NN") << Buttons();
+    EXPECT_EQ(Buttons()[2], 'D');
+    sim->FollowTiming();
+    sim->SetReady(true);
+    Load("NEXT.NC");
+    RunToTheEnd();
+    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()), PartProgram(10));
+}
+
+// The byte after the file goes out too; after a longer load it used to be
+// a character of that file. Now the controller gets exactly the file.
+TEST_F(TransferDialogTest, AShortLoadAfterALongerOneSendsExactlyTheShortFile) {
+    UseSimController();
+    WriteHost(C + "/LONG.NC", PartProgram(200));
+    WriteHost(C + "/SHORT.NC", "A\r\n");
+    Open();
+    Load("LONG.NC");
+    RunToTheEnd();
+    const auto longBytes = sim->Captured().size();
+    Load("SHORT.NC");
+    RunToTheEnd();
+    const std::string got(sim->Captured().begin() + static_cast<std::ptrdiff_t>(longBytes),
+                          sim->Captured().end());
+    EXPECT_EQ(got, "A\r\n");
+    EXPECT_EQ(sim->Strobes(), (16u + 201u) + (16u + 4u)) << "the wire keeps its length";
+}
+
+// The command-set change at the end of a transfer is shown before the next
+// event is handled: the key typed right after the end is not lost.
+TEST_F(TransferDialogTest, AKeyTypedRightAfterTheEndIsTaken) {
+    LoadBytes({'A'});
+    ui->Call([this] {
+        auto* d = new TCncDialog;
+        Desktop->Insert(d);
+        StartTransfer();
+        for (int i = 0; i < 1000 && TransferState != tsIdle; ++i) {
+            TEvent e{};
+            d->HandleEvent(e);
+            clock.Advance(1'000);
+        }
+        ASSERT_EQ(TransferState, tsIdle);
+        ui->Term().PushKey(kbAltI, 0, kbAltShift);
+        TEvent key;
+        Application->GetEvent(key);
+        ASSERT_EQ(key.What, evKeyDown);
+        d->HandleEvent(key);
+        TEvent command;
+        Application->GetEvent(command);
+        d->HandleEvent(command);
+        EXPECT_EQ(TransferState, tsSendByte) << "InitTransfer answered the key at once";
+        StopTransfer();
+        Desktop->Remove(d);
+        delete d;
+    });
+}
+
+// A file that would not arrive as it stands is told about before anything
+// goes out; Cancel sends nothing, OK sends it unchanged.
+TEST_F(TransferDialogTest, TheCheckBeforeSendingAsksAndNeverChangesTheFile) {
+    UseSimController();
+    const std::string prog = "G01 X10\r\nG02 Y\xe4\r\nM30\r\n";
+    WriteHost(C + "/HIGH.NC", prog);
+    WriteHost(C + "/CLEAN.NC", PartProgram(80));
+    Open();
+    Load("HIGH.NC");
+    ASSERT_TRUE(ui->Contains("Bit 7 set: 1, first at line 2 column 6")) << DumpScreen(ui->Term());
+    EXPECT_TRUE(ui->Contains("Send anyway?"));
+    ui->Key(kbEsc);
+    EXPECT_EQ(TransferState, tsIdle) << "Cancel: nothing is sent";
+    EXPECT_EQ(sim->Strobes(), 0u);
+    Load("HIGH.NC");
+    ui->Key(kbEnter);
+    RunToTheEnd();
+    EXPECT_EQ(std::string(sim->Captured().begin(), sim->Captured().end()),
+              "G01 X10\r\nG02 Yd\r\nM30\r\n")
+        << "sent as it stands; the wire clears bit 7";
+    EXPECT_EQ(ReadHost(C + "/HIGH.NC"), prog) << "the file is never changed";
+    Load("CLEAN.NC");
+    EXPECT_FALSE(ui->Contains("Send anyway?")) << "a clean file shows nothing";
+    RunToTheEnd();
+}
+
+// A byte and its strobe go out in one event; a wait longer than the step
+// may block is left to the loop, which handles other events meanwhile, and
+// ends at its deadline from the end of the strobe, whatever happened since.
+TEST_F(TransferDialogTest, WaitsAreDeadlinesAndEventsMeanwhileTouchNothing) {
     LoadBytes({'A', 'B'});
     ui->Call([this] {
         TCncDialog d;
         TEvent e = TEvent::Command(cmInitTransfer);
         d.HandleEvent(e);
+        TEvent first{};
+        d.HandleEvent(first);
+        EXPECT_EQ(port->Written(Access::kData).size(), 2u);
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x06)
+            << "strobe started in the same event";
+        const uint64_t strobeStart = port->Events().back().micros;
+        clock.Advance(Settings.StrobeDelay * 1000 - TransferBlockMicros / 2);
+        TEvent during{};
+        d.HandleEvent(during);
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x0E);
+        const uint64_t strobeEnd = port->Events()[port->Events().size() - 2].micros;
+        EXPECT_EQ(strobeEnd - strobeStart, Settings.StrobeDelay * 1000u)
+            << "the strobe ends at its deadline";
+        port->Clear();
         const TEvent kinds[] = {TEvent{}, TEvent::Key(kbDown), TEvent::Command(cmClose + 900),
                                 TEvent::Broadcast(cmCommandSetChanged)};
         for (TEvent k : kinds) d.HandleEvent(k);
-        EXPECT_EQ(port->Written(Access::kData).size(), 4u) << "byte, strobe, byte, strobe";
-        TEvent next{};
-        d.HandleEvent(next); // the wait, then the third byte
-        ASSERT_EQ(TransferState, tsStrobe);
+        EXPECT_TRUE(port->Events().empty()) << "9 ms to go: nothing to do yet";
+        clock.Advance(Settings.NotLFDelay * 1000 - TransferBlockMicros / 2);
+        TEvent near{};
+        d.HandleEvent(near);
+        ASSERT_EQ(port->Written(Access::kData).size(), 2u) << "the wait, then the next byte";
+        EXPECT_EQ(port->Events().front().micros - strobeEnd, Settings.NotLFDelay * 1000u)
+            << "the wait ends at its deadline, not later";
+        EXPECT_EQ(port->Written(Access::kControl).back(), 0x06) << "its strobe runs";
         port->Clear();
         clock.ClearWaits();
         TEvent stop = TEvent::Command(cmStopTransfer);
         d.HandleEvent(stop);
         EXPECT_EQ(TransferState, tsIdle);
-        EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x06, 0x06, 0x0E, 0x0E}));
-        EXPECT_EQ(clock.Waits(), std::vector<unsigned>{Settings.StrobeDelay}) << "no wait after it";
-        EXPECT_EQ(TransferCount, 4);
+        EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x0E, 0x0E}))
+            << "stopped in the strobe: the pulse is completed";
+        EXPECT_EQ(clock.Waits(), std::vector<unsigned>{Settings.StrobeDelay});
     });
 }
 
-TEST_F(TransferDialogTest, AsksForEmptyEventsOnlyWhileBusyAndPollsTheReadyLine) {
+// A strobe longer than the step may block is ended by a later event; stop,
+// or closing the dialog, in the middle of it completes the pulse first.
+TEST_F(TransferDialogTest, StopOrCloseDuringALongStrobeCompletesThePulse) {
+    Settings.StrobeDelay = 50;
+    LoadBytes({'A', 'B'});
+    for (bool close : {false, true}) {
+        ui->Call([&] {
+            auto* d = new TCncDialog;
+            TEvent e = TEvent::Command(cmInitTransfer);
+            d->HandleEvent(e);
+            TEvent first{};
+            d->HandleEvent(first);
+            ASSERT_EQ(TransferState, tsStrobe);
+            EXPECT_EQ(port->Written(Access::kControl).back(), 0x06) << "the pulse runs";
+            port->Clear();
+            clock.ClearWaits();
+            if (close) {
+                delete d;
+                EXPECT_EQ(TransferState, tsCharDelay) << "paused after the pulse";
+            } else {
+                TEvent stop = TEvent::Command(cmStopTransfer);
+                d->HandleEvent(stop);
+                EXPECT_EQ(TransferState, tsIdle);
+                delete d;
+            }
+            EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x0E, 0x0E}));
+            EXPECT_EQ(clock.Waits(), std::vector<unsigned>{50u}) << "the whole pulse, no less";
+            StopTransfer();
+        });
+    }
+}
+
+TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
     LoadBytes({'A'});
     ui->Call([this] {
         TCncDialog d;
@@ -298,14 +439,24 @@ TEST_F(TransferDialogTest, AsksForEmptyEventsOnlyWhileBusyAndPollsTheReadyLine) 
             return app->Request();
         };
         EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
-        EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), ReadyPollMicros);
-        EXPECT_EQ(requestAfter(TEvent{}), 0) << "a byte is out: the strobe comes next";
-        EXPECT_EQ(requestAfter(TEvent{}), 0);
+        EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), 0) << "the first byte goes now";
+        const int early = static_cast<int>(TransferEarlyMicros);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early)
+            << "the strobe runs: back shortly before it ends";
+        clock.Advance(Settings.StrobeDelay * 1000 - early);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.NotLFDelay) * 1000 - early)
+            << "a byte is out: back shortly before the wait after it ends";
+        clock.Advance(Settings.NotLFDelay * 1000);
         port->SetStatus(0x00);
         EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMicros) << "waiting for the controller: poll";
         EXPECT_EQ(requestAfter(TEvent::Key(kbDown)), ReadyPollMicros);
+        clock.Advance(ReadyPollSteadyMicros + 5'000);
+        const int longer = requestAfter(TEvent{});
+        EXPECT_GT(longer, ReadyPollMicros) << "a controller busy for long is polled less often";
+        clock.Advance(1'000'000);
+        EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMaxMicros);
         port->SetStatus(0x08);
-        EXPECT_EQ(requestAfter(TEvent{}), 0);
+        EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early);
         EXPECT_EQ(requestAfter(TEvent::Command(cmStopTransfer)), -1);
     });
 }

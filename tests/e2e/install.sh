@@ -39,6 +39,9 @@ e2e_screen | grep -q "$(head -1 "$P/lib/vardlink/VARDLINK.hlp" | tr -d '\r' | cu
 e2e_keys Escape
 e2e_wait_gone 'VARDLINK\.hlp' 5
 e2e_strobe_up 1
+e2e_wait 'Delay for Strobe +2 ' 5
+e2e_keys Escape
+e2e_wait_gone 'SetUp Dialog' 5
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10
 actual=$(od -An -tx1 "$P/lib/vardlink/VARDLINK.ini" 2>/dev/null | tr -s ' ')

@@ -1,9 +1,11 @@
 #!/bin/sh
 # The operator's main job, end to end: Alt+D, LoadFile, confirm the folder,
 # choose the part program; the count falls to 0 and the simulated
-# controller holds exactly what a controller keeps, with every strobe
-# pulse at least StrobeDelay (1 ms by default) long.
+# controller holds exactly what a controller keeps; its log of the wire
+# passes the wire checker (lead-in, parity, inversion, doubled writes,
+# strobes, waits no shorter than the default delays, rest at exit).
 BIN=$1
+WIRE_CHECK=$2
 . "$(dirname "$0")/lib/common.sh"
 
 printf 'G01 X10\nG02 Y20 \344\nM30\n' > "$E2E_TMP/PART.NC"
@@ -11,18 +13,20 @@ e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim:capture=$E2E_TMP/cap.bin,log=$E2E_TMP/wire.log VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
 
-e2e_keys M-d
-e2e_wait 'FileName :' 5
-e2e_keys Enter
-e2e_wait 'Change Directory' 5
-e2e_keys Enter
-e2e_wait 'Open file' 5
-tmux send-keys -t "$E2E_SESSION" -l "PART.NC"
+e2e_load_file PART.NC
+# The file has a byte with bit 7 set: the check before sending tells where,
+# and OK sends it as it stands.
+e2e_wait 'Bit 7 set: 1, first at line 2 column 9' 5
 e2e_keys Enter
 e2e_wait 'FileName : C:.*PART\.NC' 5
 e2e_wait 'Trasfered: +0 ' 30
 e2e_keys Escape
 e2e_wait_gone 'FileName :' 5
+# Real-time scheduling ends with the transfer: an ordinary process again
+# (field 41 of its stat is the policy).
+shell=$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')
+pid=$(pgrep -P "$shell" -n)
+[ "$(awk '{ print $41 }' "/proc/$pid/stat")" = "0" ] || e2e_fail "still real-time after the transfer"
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10
 
@@ -32,12 +36,7 @@ expected=$(printf 'G01 X10\nG02 Y20 d\nM30\n' | od -An -tx1)
 actual=$(od -An -tx1 "$E2E_TMP/cap.bin")
 [ "$expected" = "$actual" ] || e2e_fail "capture differs: $actual"
 
-# Strobe pulses: from the first 06h to the next 0Eh on the control lines.
-short=$(awk '$2 == "ctrl" && $3 == "06" && !on { on = 1; t = $1; next }
-             $2 == "ctrl" && $3 == "0E" && on { on = 0; n++; if ($1 - t < 1000) bad++ }
-             END { print n + 0, bad + 0 }' "$E2E_TMP/wire.log")
-set -- $short
-[ "$1" -eq 39 ] || e2e_fail "expected 16 + 22 + 1 = 39 strobes, log has $1"
-[ "$2" -eq 0 ] || e2e_fail "$2 strobe pulses shorter than 1 ms"
+"$WIRE_CHECK" --sim-log "$E2E_TMP/wire.log" --file "$E2E_TMP/PART.NC" --delays 1,9,35 \
+    --expect transfer || e2e_fail "the wire checker refused the simulated controller's log"
 e2e_check_sane
 echo "PASS"

@@ -175,7 +175,8 @@ TEST(NcursesTerminal, DrawsGlyphsAndSendsOnlyWhatChanged) {
 }
 
 // PC colours in the terminal's numbering; bright foregrounds as bold where
-// the terminal has only eight colours.
+// the terminal has only eight colours. Only what differs from the colours
+// in force is sent: the screen starts cleared light grey on black.
 TEST(NcursesTerminal, MapsThePcColours) {
     struct C {
         const char* Term;
@@ -183,12 +184,12 @@ TEST(NcursesTerminal, MapsThePcColours) {
         std::vector<std::string> Expect;
     };
     const C cases[] = {
-        {"xterm-256color", 0x1E, {"\x1b[93m", "\x1b[44m"}},     // yellow on blue
-        {"xterm-256color", 0x4F, {"\x1b[97m", "\x1b[41m"}},     // white on red
-        {"xterm-256color", 0x30, {"\x1b[30m", "\x1b[46m"}},     // black on cyan
-        {"xterm-256color", 0x08, {"\x1b[90m", "\x1b[40m"}},     // dark grey on black
-        {"xterm", 0x1E, {"\x1b[33m", "\x1b[44m", "\x1b[0;1m"}}, // brown + bold on blue
-        {"xterm", 0x62, {"\x1b[32m", "\x1b[43m"}},              // green on brown
+        {"xterm-256color", 0x1E, {"\x1b[93m", "\x1b[44m"}},   // yellow on blue
+        {"xterm-256color", 0x4F, {"\x1b[97m", "\x1b[41m"}},   // white on red
+        {"xterm-256color", 0x30, {"\x1b[30m", "\x1b[46m"}},   // black on cyan
+        {"xterm-256color", 0x08, {"\x1b[90m"}},               // dark grey on black
+        {"xterm", 0x1E, {"\x1b[33m", "\x1b[44m", "\x1b[1m"}}, // brown + bold on blue
+        {"xterm", 0x62, {"\x1b[32m", "\x1b[43m"}},            // green on brown
     };
     for (const C& c : cases) {
         Pty pty;

@@ -1,0 +1,66 @@
+#include "cnclink/send_check.h"
+
+#include <cstdio>
+
+namespace {
+
+void Note(SendFinding& f, unsigned line, unsigned column) {
+    if (f.Count++ == 0) {
+        f.Line = line;
+        f.Column = column;
+    }
+}
+
+enum EndKind { kNone, kCrLf, kLf, kCr };
+
+std::string Describe(const char* what, const SendFinding& f) {
+    if (!f.Count) return std::string();
+    char text[96];
+    std::snprintf(text, sizeof text, "%s: %u, first at line %u column %u\r", what, f.Count, f.Line,
+                  f.Column);
+    return text;
+}
+
+} // namespace
+
+SendCheck CheckForSending(const uint8_t* data, std::size_t size) {
+    SendCheck check;
+    unsigned line = 1, column = 1;
+    EndKind first = kNone;
+    bool longNoted = false; // the current line was counted as long already
+    for (std::size_t i = 0; i < size; ++i) {
+        const uint8_t b = data[i];
+        if (b & 0x80) Note(check.HighBit, line, column);
+        if (b == 0) Note(check.Nul, line, column);
+        EndKind end = kNone;
+        if (b == '\r')
+            end = (i + 1 < size && data[i + 1] == '\n') ? kCrLf : kCr;
+        else if (b == '\n')
+            end = kLf;
+        if (end == kNone) {
+            if (column > MaxSendLine && !longNoted) {
+                Note(check.LongLines, line, column);
+                longNoted = true;
+            }
+            ++column;
+            continue;
+        }
+        if (first == kNone)
+            first = end;
+        else if (end != first)
+            Note(check.MixedEnds, line, column);
+        if (end == kCrLf) ++i;
+        ++line;
+        column = 1;
+        longNoted = false;
+    }
+    return check;
+}
+
+std::string SendCheckText(const SendCheck& check) {
+    if (check.Clean()) return std::string();
+    std::string text = Describe("Bit 7 set", check.HighBit) + Describe("NUL bytes", check.Nul) +
+                       Describe("Other line ends", check.MixedEnds) +
+                       Describe("Lines over 255", check.LongLines);
+    return text + "Send anyway?";
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What would not arrive as the file says: looked for in every program
+// loaded for sending, before the first byte goes out. The file itself is
+// never changed.
+//   - bytes with bit 7 set: the parity bit takes bit 7 on the wire;
+//   - NUL bytes: the controller drops them as tape leader;
+//   - line ends of more than one kind (CR LF, LF, CR);
+//   - lines longer than 255 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct SendFinding {
+    unsigned Count = 0;            // how many
+    unsigned Line = 0, Column = 0; // where the first one is, from 1
+};
+
+struct SendCheck {
+    SendFinding HighBit, Nul, MixedEnds, LongLines;
+    bool Clean() const {
+        return !HighBit.Count && !Nul.Count && !MixedEnds.Count && !LongLines.Count;
+    }
+};
+
+// The longest line a controller's line buffer takes.
+constexpr unsigned MaxSendLine = 255;
+
+SendCheck CheckForSending(const uint8_t* data, std::size_t size);
+
+// The findings, one line each ("Bit 7 set: 3, first at line 2 column 5"),
+// followed by the question; empty for a clean file.
+std::string SendCheckText(const SendCheck& check);

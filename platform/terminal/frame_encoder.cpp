@@ -1,0 +1,131 @@
+#include "platform/terminal/frame_encoder.h"
+
+#include "platform/terminal/cp437.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+void Put(std::string& out, const std::string& cap) {
+    out += cap;
+}
+
+std::string Param(const std::string& cap, int a) {
+    if (cap.empty()) return std::string();
+    const char* s = tiparm(cap.c_str(), a);
+    return s ? std::string(s) : std::string();
+}
+
+std::string Param2(const std::string& cap, int a, int b) {
+    if (cap.empty()) return std::string();
+    const char* s = tiparm(cap.c_str(), a, b);
+    return s ? std::string(s) : std::string();
+}
+
+} // namespace
+
+void FrameEncoder::Forget() {
+    curX_ = curY_ = -1;
+    curAttr_ = -1;
+    cursorShown_ = -1;
+}
+
+void FrameEncoder::MoveTo(int x, int y, std::string& out) {
+    if (x == curX_ && y == curY_) return;
+    out += Param2(caps_.Cup, y, x);
+    curX_ = x;
+    curY_ = y;
+}
+
+void FrameEncoder::Look(int attr, std::string& out) {
+    if (attr == curAttr_) return;
+    const CellLook& want = look_[attr];
+    if (curAttr_ >= 0 && look_[curAttr_].Flags == want.Flags) {
+        // Same attributes: only the colours that changed.
+        const CellLook& have = look_[curAttr_];
+        if (have.Fg != want.Fg && want.Fg >= 0) out += Param(caps_.Setaf, want.Fg);
+        if (have.Bg != want.Bg && want.Bg >= 0) out += Param(caps_.Setab, want.Bg);
+        if ((have.Fg == want.Fg || want.Fg >= 0) && (have.Bg == want.Bg || want.Bg >= 0)) {
+            curAttr_ = attr;
+            return;
+        }
+    }
+    Put(out, caps_.Sgr0);
+    if (want.Flags & A_BOLD) Put(out, caps_.Bold);
+    if (want.Flags & A_DIM) Put(out, caps_.Dim);
+    if (want.Flags & A_REVERSE) Put(out, caps_.Rev);
+    if (want.Flags & A_UNDERLINE) Put(out, caps_.Smul);
+    if (want.Flags & A_BLINK) Put(out, caps_.Blink);
+    if (want.Fg >= 0) out += Param(caps_.Setaf, want.Fg);
+    if (want.Bg >= 0) out += Param(caps_.Setab, want.Bg);
+    curAttr_ = attr;
+}
+
+void FrameEncoder::Glyph(uint8_t ch, std::string& out) const {
+    auto u = static_cast<uint32_t>(glyph_[ch]);
+    if (u == 0) u = ' ';
+    if (!utf8_ || u < 0x80)
+        out += static_cast<char>(u < 0x100 ? u : '?');
+    else
+        AppendUtf8(out, u);
+}
+
+void FrameEncoder::Encode(const std::vector<TCell>& wanted, std::vector<TCell>& shown, int width,
+                          int height, bool full, int cursorX, int cursorY, int cursorMode,
+                          std::string& out) {
+    if (full) {
+        // Cleared in the colours of the first cell, so that a blank screen
+        // costs nothing more.
+        curAttr_ = -1;
+        if (!wanted.empty()) Look(wanted[0].Attr, out);
+        Put(out, caps_.Clear);
+        curX_ = curY_ = 0;
+        for (std::size_t i = 0; i < shown.size() && i < wanted.size(); ++i)
+            shown[i] = TCell{' ', wanted.empty() ? uint8_t{0x07} : wanted[0].Attr};
+    }
+    // A terminal that wraps at once after the last column would scroll
+    // when the bottom right cell is written: that cell is left alone.
+    const bool skipLastCell = caps_.AutoMargin && !caps_.EatNewline;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            const TCell c = wanted[row + x];
+            if (c == shown[row + x]) continue;
+            if (skipLastCell && y == height - 1 && x == width - 1) continue;
+            // A gap of one or two unchanged cells in the same colours is
+            // cheaper to write again than to jump over.
+            if (curY_ == y && curX_ >= 0 && curX_ < x && x - curX_ <= 2) {
+                bool same = true;
+                for (int k = curX_; k < x; ++k)
+                    if (shown[row + k].Attr != curAttr_) same = false;
+                if (same)
+                    for (int k = curX_; k < x; ++k) Glyph(shown[row + k].Char, out);
+                if (same) curX_ = x;
+            }
+            MoveTo(x, y, out);
+            Look(c.Attr, out);
+            Glyph(c.Char, out);
+            shown[row + x] = c;
+            ++curX_;
+            // At the last column the cursor's place is the terminal's own
+            // business (it may wait to wrap): ask for it afresh.
+            if (curX_ >= width) curX_ = curY_ = -1;
+        }
+    }
+    const bool onScreen = cursorX >= 0 && cursorX < width && cursorY >= 0 && cursorY < height;
+    const int mode = onScreen ? cursorMode : 0;
+    if (mode != 0) MoveTo(cursorX, cursorY, out);
+    if (mode != cursorShown_) {
+        if (mode == 0)
+            Put(out, caps_.Civis);
+        else if (mode == 2 && !caps_.Cvvis.empty())
+            Put(out, caps_.Cvvis);
+        else
+            Put(out, caps_.Cnorm);
+        cursorShown_ = mode;
+    }
+}

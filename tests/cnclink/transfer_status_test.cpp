@@ -1,0 +1,215 @@
+// Where a transfer stands, as the operator is told: the time remaining
+// against the time that was really left (on the simulated controller, in
+// virtual time), the panel's texts, and the log's lines after a complete, a
+// stopped and an unfinished transfer, field by field.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnclink/transfer_dialog.h"
+#include "cnclink/transfer_log.h"
+#include "cnclink/transfer_panel.h"
+#include "cnclink/transfer_progress.h"
+#include "platform/dos/append_file.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/program.h"
+#include "tests/cnclink/link_fixture.h"
+#include "tests/platform/dos/dos_fixture.h"
+#include "tests/support/ui_harness.h"
+
+namespace {
+
+// Bit by bit, without a table: the CRC the log's is checked against.
+uint32_t SlowCrc32(const std::string& s) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : s) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t semi = line.find("; ", at);
+        f.push_back(line.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
+        if (semi == std::string::npos) return f;
+        at = semi + 2;
+    }
+}
+
+class TransferStatusTest : public DosTempTest, public LinkFixture {
+protected:
+    std::unique_ptr<UiHarness> ui;
+
+    void SetUp() override {
+        DosTempTest::SetUp();
+        ProgramDir = "C:\\";
+        ui = std::make_unique<UiHarness>(80, 25);
+        ui->Start();
+        FollowLoopWaits(ui->Term());
+    }
+    void TearDown() override {
+        ui.reset();
+        DosTempTest::TearDown();
+    }
+    void OpenAndStart(const std::string& prog) {
+        LoadBytes(std::vector<uint8_t>(prog.begin(), prog.end()), 0);
+        TransferLogError.clear();
+        ui->Exec([] {
+            auto* d = new TCncDialog();
+            Application->ExecuteDialog(d, nullptr);
+        });
+        ui->Call([] { StartTransfer(); });
+    }
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadHost(C + "/VARDLINK.log"));
+        std::string l;
+        while (std::getline(in, l)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+        return lines;
+    }
+
+    // Runs the transfer to its end, taking the estimate when the file is a
+    // quarter, a half and three quarters out; then compares each with the
+    // time that was really left.
+    std::vector<std::pair<double, double>> EstimatesAt(const std::vector<double>& fractions) {
+        std::vector<std::pair<uint64_t, uint64_t>> taken; // (estimate, now)
+        std::size_t next = 0;
+        for (int i = 0; i < 2'000'000 && TransferState != tsIdle; ++i) {
+            ui->IdlePasses(1);
+            if (next < fractions.size() &&
+                ReadPos >= static_cast<uint16_t>(fractions[next] * FileSize)) {
+                taken.push_back({TransferRemainingMicros(), clock.NowMicros()});
+                ++next;
+            }
+        }
+        EXPECT_EQ(TransferState, tsIdle);
+        std::vector<std::pair<double, double>> out;
+        for (auto [est, at] : taken)
+            out.push_back({est / 1e6, static_cast<double>(Standing.EndMicros - at) / 1e6});
+        return out;
+    }
+};
+
+TEST_F(TransferStatusTest, TimeRemainingWithTheDefaultDelaysIsWithinOnePercent) {
+    OpenAndStart(PartProgram(2000));
+    const auto seen = EstimatesAt({0.25, 0.5, 0.75});
+    ASSERT_EQ(seen.size(), 3u);
+    for (auto [est, real] : seen) {
+        EXPECT_NEAR(est, real, std::max(0.01 * real, 0.5))
+            << "estimate " << est << " s, left " << real;
+    }
+}
+
+TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
+    SimOptions slow;
+    slow.busy_us = 20'000;
+    UseSimController(slow);
+    OpenAndStart(PartProgram(2000));
+    const auto seen = EstimatesAt({0.1, 0.25, 0.5, 0.75});
+    ASSERT_EQ(seen.size(), 4u);
+    for (auto [est, real] : seen) {
+        EXPECT_NEAR(est, real, 0.05 * real) << "estimate " << est << " s, left " << real;
+    }
+}
+
+TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
+    OpenAndStart(PartProgram(100));
+    ui->IdlePasses(5);
+    auto l = TTransferPanel::Lines();
+    EXPECT_EQ(l[0], "Sending");
+    EXPECT_EQ(l[1], "Line 1 of 3");
+    EXPECT_EQ(l[2].substr(0, 5), "Byte ");
+    EXPECT_EQ(l[2].substr(l[2].size() - 7), " of 100");
+    EXPECT_TRUE(ui->Contains("Remaining 0:0")) << ui->Text();
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    const std::string done = "Done: 100 bytes in " + MinutesSeconds(TransferElapsedMicros());
+    EXPECT_EQ(TTransferPanel::Lines()[0], done);
+    EXPECT_TRUE(ui->Contains(done));
+    EXPECT_GE(TransferElapsedMicros(), 1'300'000u) << "117 bytes at 10 ms and two longer LF waits";
+    EXPECT_EQ(ui->Term().BeepCount(), 1) << "the bell, once";
+
+    SimOptions stuck;
+    stuck.stuck = true;
+    UseSimController(stuck);
+    ui->Call([] { StartTransfer(); });
+    ui->IdlePasses(5);
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Waiting for the controller");
+    clock.Advance(3'200'000);
+    ui->IdlePasses(3);
+    l = TTransferPanel::Lines();
+    EXPECT_EQ(l[0], "Controller not ready for 3 s");
+    EXPECT_EQ(l[5], "(byte 1, line 1)");
+    EXPECT_TRUE(ui->Contains("Controller not ready for 3 s"));
+    ui->Call([] { StopTransfer(); });
+}
+
+TEST_F(TransferStatusTest, LogLinesAfterCompleteStoppedAndUnfinishedTransfers) {
+    const std::string prog = PartProgram(120);
+    OpenAndStart(prog);
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    ui->Call([] { StartTransfer(); });
+    for (int i = 0; i < 100000 && ReadPos < 50; ++i) ui->IdlePasses(1);
+    const unsigned stoppedAt = ReadPos;
+    ui->Call([] { StopTransfer(); });
+    ui->Call([] { StartTransfer(); });
+    ui->IdlePasses(3);
+    ui->Call([] { LogUnfinishedTransfer(); });
+
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "CRC-32 %08X", SlowCrc32(prog));
+    const std::string results[] = {"complete", "stopped at byte " + std::to_string(stoppedAt),
+                                   "unfinished at byte 0"};
+    for (int i = 0; i < 3; ++i) {
+        const auto f = Fields(lines[i]);
+        ASSERT_EQ(f.size(), 7u) << lines[i];
+        EXPECT_EQ(f[0].size(), 10u) << "date " << f[0];
+        EXPECT_EQ(f[0][4], '-');
+        EXPECT_EQ(f[1].size(), 8u) << "time " << f[1];
+        EXPECT_EQ(f[1][2], ':');
+        EXPECT_EQ(f[2], "C:\\CNC\\PROG.NC");
+        EXPECT_EQ(f[3], "120 bytes");
+        EXPECT_EQ(f[4], crc);
+        EXPECT_EQ(f[5], results[i]);
+        EXPECT_EQ(f[6].find(':'), f[6].size() - 3) << "duration m:ss " << f[6];
+    }
+    EXPECT_EQ(Fields(lines[0])[6], "0:02") << "120 + 17 bytes at 10 ms, 3 LF waits of 70 ms";
+}
+
+TEST(TransferLogCrc, MatchesTheStandardCheckValue) {
+    const std::string s = "123456789";
+    EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(s.data()), s.size()), 0xCBF43926u);
+    EXPECT_EQ(SlowCrc32(s), 0xCBF43926u);
+}
+
+TEST_F(TransferStatusTest, TheLogKeepsItsLastThousandLinesAndSaysWhenItCannotBeWritten) {
+    std::string old;
+    for (int i = 1; i <= 1000; ++i) old += "old " + std::to_string(i) + "\r\n";
+    WriteHost(C + "/VARDLINK.log", old);
+    std::string reason;
+    ASSERT_EQ(AppendLineKeepingLast("C:\\VARDLINK.log", "new", 1000, reason), 0) << reason;
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines.front(), "old 2");
+    EXPECT_EQ(lines.back(), "new");
+
+    ProgramDir = "C:\\NOWHERE\\";
+    OpenAndStart(PartProgram(30));
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    EXPECT_EQ(TransferState, tsIdle) << "a log that cannot be written never stops a transfer";
+    EXPECT_EQ(TransferLogError.rfind("Log not written: ", 0), 0u) << TransferLogError;
+    EXPECT_TRUE(ui->Contains("Log not written")) << ui->Text();
+}
+
+} // namespace
