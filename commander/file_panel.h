@@ -77,6 +77,13 @@ void ShowEntryInfo(TFilePanel* panel);
 void EnterDirectory(TFilePanel* panel);
 // To the parent directory; nothing at a drive's root.
 void GoUp(TFilePanel* panel);
+// False when path + "*.*" is longer than a DOS path may be: such a folder
+// cannot be searched, so it is not entered.
+bool ListablePath(const std::string& path);
+// What the path line shows of a path: all of it, or "..." and its end, where
+// the folder the panel is in stands.
+constexpr std::size_t PathLineWidth = 37; // the field's 39 cells less its arrows
+std::string PathLineText(const std::string& path);
 // Makes the panel the commander's selected view.
 void FocusPanel(TFilePanel* panel);
 
