@@ -1,6 +1,8 @@
 // The real program in a pty, as an operator starts it: the time from exec
 // to the first full frame (the status line is the last thing drawn), then
 // the CPU the bare desktop costs while nobody types.
+#include "bench/bench_util.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -63,26 +65,10 @@ int main(int argc, char** argv) {
     double idle = quick ? 0.5 : 5.0;
     std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
 
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) || unlockpt(master)) return 1;
-    std::string slaveName = ptsname(master);
+    int master = -1;
     double t0 = Now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        int slave = open(slaveName.c_str(), O_RDWR);
-        winsize ws{25, 80, 0, 0};
-        ioctl(slave, TIOCSWINSZ, &ws);
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("VARDLINK_PORT", "sim", 1);
-        setenv("VARDLINK_CLOCK", "virtual", 1);
-        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    pid_t pid = StartInPty(bin, master);
+    if (pid < 0) return 1;
     std::string seen;
     bool drawn = ReadUntil(master, "Menu", 5.0, seen);
     double t1 = Now();

@@ -114,27 +114,7 @@ double RunTool(std::vector<std::string> args) {
 class Session {
 public:
     bool Start(const std::string& bin, const std::string& root) {
-        Master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (Master < 0 || grantpt(Master) || unlockpt(Master)) return false;
-        std::string slaveName = ptsname(Master);
-        Pid = fork();
-        if (Pid == 0) {
-            setsid();
-            int slave = open(slaveName.c_str(), O_RDWR);
-            winsize ws{25, 80, 0, 0};
-            ioctl(slave, TIOCSWINSZ, &ws);
-            ioctl(slave, TIOCSCTTY, 0);
-            dup2(slave, 0);
-            dup2(slave, 1);
-            dup2(slave, 2);
-            if (chdir(root.c_str()) != 0) _exit(126);
-            setenv("TERM", "xterm-256color", 1);
-            setenv("VARDLINK_PORT", "sim", 1);
-            setenv("VARDLINK_CLOCK", "virtual", 1);
-            setenv("VARDLINK_DRIVES", ("C=" + root).c_str(), 1);
-            execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        Pid = StartInPty(bin, Master, root, "C=" + root);
         return Pid > 0;
     }
 
