@@ -29,7 +29,13 @@ void Say(const std::string& text) {
 } // namespace
 
 int main() {
-    InitDrives();
+    std::string badDrives;
+    if (!InitDrives(&badDrives)) {
+        // Running on a guess of what the operator meant could put files
+        // where nobody looks for them.
+        fprintf(stderr, "%s\n", badDrives.c_str());
+        return 1;
+    }
     InitClock();
     InitRealFunctions();
     SetRunErrorHook([] { RestoreTerminalNow(); });

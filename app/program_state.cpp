@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_error.h"
-#include "platform/dos/files.h"
+#include "platform/dos/whole_file.h"
 
 const TTransferSettings DefaultSettings = {1, 1, 9, 35, 1, 100};
 
@@ -25,16 +25,13 @@ void ResetProgramState() {
 }
 
 bool SaveSettings(std::string& reason) {
+    // A cut settings file would stop every later start with a runtime
+    // error; the old one stays whole until the new one is complete.
     const std::string name = ProgramDir + SettingsFileName;
-    DosFile f;
-    int rc = f.Create(name);
-    uint32_t done = 0;
-    if (rc == deOk) rc = f.BlockWrite(&Settings, sizeof Settings, done);
-    if (rc == deOk && done != sizeof Settings) rc = deDiskWrite;
-    int closeRc = f.IsOpen() ? f.Close() : deOk;
-    if (rc == deOk) rc = closeRc;
+    std::string why;
+    int rc = SaveFileReplacing(name, &Settings, sizeof Settings, why);
     if (rc == deOk) return true;
     reason = DosErrorText(rc);
-    if (!LastHostError().empty()) reason += " (" + LastHostError() + ")";
+    if (!why.empty()) reason += " (" + why + ")";
     return false;
 }

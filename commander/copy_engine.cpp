@@ -1,6 +1,6 @@
 #include "commander/copy_engine.h"
 
-#include <vector>
+#include <memory>
 
 #include "commander/progress_dialog.h"
 #include "dialogs/message_boxes.h"
@@ -8,43 +8,60 @@
 
 namespace {
 
-// A partial copy looks like a good one in the listing; a part program cut
-// short must never be mistaken for the whole one.
 void CopyError(const std::string& msg) {
     TProgressAside aside;
     ErrorBox(msg);
 }
 
-void DropPartialTarget(DosFile& out, const std::string& dst) {
-    out.Close();
-    Erase(dst);
+// Every kilobyte counts as one full step, as the bar always counted it.
+void StepBytes(uint32_t bytes) {
+    uint32_t steps = (bytes + CopyChunkSize - 1) / CopyChunkSize;
+    if (steps == 0) steps = 1;
+    while (steps-- > 0) StepProgress();
+}
+
+std::string KeptReason(uint8_t attr) {
+    if (attr & faReadOnly) return "It is read-only.";
+    if (attr & (faHidden | faSysFile)) return "It is a hidden or system file.";
+    return "It is not a plain file.";
 }
 
 } // namespace
 
-bool CopyFileData(const std::string& src, const std::string& dst, int32_t size, bool move) {
+std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName) {
+    const std::string& host = entry.Name;
+    if (host.empty() || !IsCreatableName(host) || host.find('\\') != std::string::npos)
+        return dosName;
+    return host;
+}
+
+bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TCopyTarget& dst,
+                  int32_t size, bool move, TMoveOutcome* outcome) {
+    if (outcome) *outcome = TMoveOutcome{};
     if (LowMemory()) {
         CopyError("Not Enought Memory!");
         return false;
     }
-    std::vector<char> buffer(CopyChunkSize);
+    const std::string shown = dst.Shown();
 
     uint8_t attr = 0;
     {
         SearchRec rec;
-        if (FindFirst(src, faAnyFile, rec) == deOk) attr = rec.Attr;
+        if (FindFirst(src, faAnyFile, rec) == deOk && rec.Host.SameFile(srcEntry.Dev, srcEntry.Ino))
+            attr = rec.Attr;
         FindClose(rec);
     }
 
     DosFile in;
-    if (in.Open(src, fmRead) != deOk) {
+    if (in.Open(src, fmRead, &srcEntry) != deOk) {
         CopyError("Cannot Open\r\n" + src);
         return false;
     }
-    DosFile out;
-    if (out.Create(dst) != deOk) {
+    ReplacingFile out;
+    if (out.BeginHostName(dst.Dir, dst.HostName, dst.Replace ? rrSame : rrAbsent,
+                          dst.Replace ? &dst.Existing : nullptr) != deOk) {
         in.Close();
-        CopyError("Cannot Create\r\n" + dst);
+        CopyError("Cannot Create\r\n" + shown);
         return false;
     }
 
@@ -55,35 +72,47 @@ bool CopyFileData(const std::string& src, const std::string& dst, int32_t size, 
     int32_t actual = 0;
     if (in.FileSize(actual) == deOk) remaining = actual;
 
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[CopyBlockSize]);
+    if (!buffer) {
+        in.Close();
+        CopyError("Not Enought Memory!");
+        return false;
+    }
     do {
-        const uint32_t chunk =
-            remaining < CopyChunkSize ? static_cast<uint32_t>(remaining) : CopyChunkSize;
-        remaining -= chunk;
+        const uint32_t block =
+            remaining < CopyBlockSize ? static_cast<uint32_t>(remaining) : CopyBlockSize;
+        remaining -= block;
         uint32_t done = 0;
-        if (in.BlockRead(buffer.data(), chunk, done) != deOk || done != chunk) {
+        bool readShort = false;
+        const int rc = out.CopyFrom(in, block, done, readShort, buffer.get(), CopyBlockSize);
+        if (readShort || rc == deDiskRead) {
             in.Close();
-            DropPartialTarget(out, dst);
             CopyError("Error Reading\r\n" + src);
             return false;
         }
-        if (out.BlockWrite(buffer.data(), chunk, done) != deOk || done != chunk) {
+        if (rc != deOk || done != block) {
             in.Close();
-            DropPartialTarget(out, dst);
-            CopyError("Error Writing\r\n" + dst);
+            CopyError("Error Writing\r\n" + shown);
             return false;
         }
-        StepProgress();
+        StepBytes(block);
     } while (remaining > 0);
-
     in.Close();
-    // A network file system may report a lost write only when the file is
-    // closed: that is a failed write too.
-    if (out.Close() != deOk) {
-        Erase(dst);
-        CopyError("Error Writing\r\n" + dst);
+
+    const int committed = out.Commit(false);
+    if (committed != deOk) {
+        CopyError((committed == deDiskWrite ? "Error Writing\r\n" : "Cannot Create\r\n") + shown);
         return false;
     }
 
-    if (move && attr == faArchive) Erase(src);
+    if (move) {
+        bool kept = true;
+        std::string why = KeptReason(attr);
+        if (attr == faArchive) {
+            kept = Erase(src, &srcEntry) != deOk;
+            why = LastHostError().empty() ? "It cannot be erased." : LastHostError() + ".";
+        }
+        if (outcome && kept) *outcome = TMoveOutcome{true, why};
+    }
     return true;
 }

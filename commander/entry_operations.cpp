@@ -27,19 +27,38 @@ void CopyOrMoveOneFile(TFilePanel* source, TFilePanel* target, const TFileEntry&
     if (ConfirmBox(std::string(move ? "Move" : "Copy") + "\r\n" + srcName + "\r\nto\r\n" +
                    targetDir) == cmCancel)
         return;
-    const std::string dst = targetDir + name;
-    if (Exists(dst, faAnyFile) && ConfirmBox("File Exists,Overwrite It?") == cmCancel) return;
+    // The copy keeps the source's own name; the question is about the entry
+    // of that name in the target, never one that merely shares an alias.
+    TCopyTarget dst{targetDir, CopyTargetName(e.Host, name), false, {}};
+    SearchRec existing;
+    if (FindHostEntry(targetDir, dst.HostName, existing) == deOk) {
+        if (ConfirmBox("File Exists,Overwrite It?") == cmCancel) return;
+        dst.Replace = true;
+        dst.Existing = existing.Host;
+    }
 
     SetProgressTotals(e.Size, static_cast<uint16_t>(CopyChunkSize));
-    SetProgressTexts(move ? "MoveFile" : "CopyFile", srcName, dst, true);
+    SetProgressTexts(move ? "MoveFile" : "CopyFile", srcName, dst.Shown(), true);
     ShowProgress();
-    const bool copied = CopyFileData(srcName, dst, e.Size, move);
+    TMoveOutcome outcome;
+    const bool copied = CopyFileData(srcName, e.Host, dst, e.Size, move, &outcome);
     HideProgress();
     if (copied) {
         ReadDirectory(target);
         FocusPanel(source);
     }
     if (move) ReadDirectory(source);
+    // A move that leaves its source must not look like one that did not.
+    if (copied && outcome.SourceKept)
+        InfoBox("The Source Stays:\r\n" + srcName + "\r\n" + outcome.Why);
+}
+
+// Copies and moves between two names of one folder (two drive letters, a
+// link, a mount) would read what they write.
+bool SameFolder(const TFilePanel* a, const TFilePanel* b) {
+    if (a->Path == b->Path) return true;
+    bool same = false;
+    return SameHostFolder(a->Path, b->Path, same) == deOk && same;
 }
 
 } // namespace
@@ -67,7 +86,7 @@ void FileOperation(int op) {
     TFilePanel* source = SelectedPanel();
     TFilePanel* target = OtherPanel();
     if (!source || !target || source == target) return;
-    if ((op == foCopy || op == foMove) && source->Path == target->Path) {
+    if ((op == foCopy || op == foMove) && SameFolder(source, target)) {
         ErrorBox("Cannot Copy or Move in The samne Path!");
         return;
     }
@@ -102,9 +121,16 @@ void FileOperation(int op) {
             question += std::string(op == foCopy ? "Is a Directory,Copy Anyway to"
                                                  : "Is a Directory,Move Anyway to") +
                         "\r\n" + target->Path;
+        if (op != foDelete) {
+            bool within = false;
+            if (FolderWithin(target->Path, source->Path + name, within) == deOk && within) {
+                ErrorBox("Cannot Copy or Move a Directory\r\nInto Itself!");
+                return;
+            }
+        }
         if (ConfirmBox(question) == cmCancel) return;
         int16_t policy = OverwriteUnset;
-        if (op != foDelete && Exists(target->Path + name, faDirectory)) {
+        if (op != foDelete && Exists(target->Path + CopyTargetName(e.Host, name), faDirectory)) {
             policy = AskOverwriteMethod();
             if (policy == OverwriteUnset) return;
         }
@@ -138,7 +164,7 @@ void DeleteOneFile(TFilePanel* source, TFilePanel* target, const TFileEntry& e) 
     SetProgressTotals(1, 1);
     SetProgressTexts("DeleteFile", full, "", true);
     ShowProgress();
-    const int rc = Erase(full);
+    const int rc = Erase(full, &e.Host);
     StepProgress();
     HideProgress();
     if (rc != deOk) {
@@ -162,7 +188,7 @@ void RenameEntry(TFilePanel* source, TFilePanel* target) {
     const int focused = source->Focused;
     // A name taken already or one DOS does not accept: nothing changed, so
     // nothing is listed again.
-    if (Rename(source->Path + name, source->Path + newName) != deOk) {
+    if (Rename(source->Path + name, source->Path + newName, &e->Host) != deOk) {
         ErrorBox("Cannot Rename\r\n" + name);
         return;
     }

@@ -173,6 +173,7 @@ static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
     entry->Attr = rec.Attr;
     entry->Size = rec.Size;
     entry->Time = rec.Time;
+    entry->Host = rec.Host;
     if (panel->Entries->Insert(entry) < 0) {
         delete entry;
         return false;

@@ -3,6 +3,7 @@
 // directory, with the records of its entries beside them, the path line above
 // and the info line below. Every operation that changes a directory ends by
 // re-listing the panels it touched with ReadDirectory.
+#include "platform/dos/host_identity.h"
 #include "platform/ui/collections.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/list_box.h"
@@ -16,6 +17,7 @@ struct TFileEntry {
     uint16_t Attr = 0;
     int32_t Size = 0;
     uint32_t Time = 0; // packed DOS date (high word) and time (low word)
+    HostIdentity Host; // the host entry it was listed for; operations act on it alone
 };
 
 using TEntryCollection = TObjCollection<TFileEntry>;

@@ -19,6 +19,9 @@ TCollection* TreeDirs = nullptr;
 int64_t TreeBytes = 0;
 int FailedFiles = 0;
 int FailedDirs = 0;
+int SkippedEntries = 0;
+std::vector<TTreeEntry> TreeFileEntries;
+std::vector<TTreeEntry> TreeDirEntries;
 
 namespace {
 
@@ -63,11 +66,23 @@ int16_t AskOverwriteMethod() {
 }
 
 TCollectResult CollectTree(const std::string& p) {
+    return CollectTree(p, "");
+}
+
+TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
     SearchRec rec;
     for (int rc = FindFirst(p + "*.*", FileMask, rec); rc == deOk; rc = FindNext(rec)) {
         if (rec.Attr & faDirectory) continue;
+        // A device, FIFO, socket or dangling link has no bytes to copy and
+        // would stop the operation halfway: it is left, and counted.
+        if (rec.Attr & faSysFile) {
+            ++SkippedEntries;
+            continue;
+        }
         if (LowMemory()) return FindClose(rec), crLowMemory;
         if (!Append(TreeFiles, p + rec.Name)) return FindClose(rec), crTooMany;
+        TreeFileEntries.push_back(
+            TTreeEntry{rec.Host, targetRel + CopyTargetName(rec.Host, rec.Name)});
         TreeBytes += rec.Size;
     }
     FindClose(rec);
@@ -75,11 +90,19 @@ TCollectResult CollectTree(const std::string& p) {
     // The directory records itself; "." and ".." are skipped by name, so
     // the walk does not depend on their coming first.
     int rc = FindFirst(p + "*.*", faDirectory, rec);
-    if (rc == deOk && !Append(TreeDirs, p + ".")) return FindClose(rec), crTooMany;
+    if (rc == deOk) {
+        if (!Append(TreeDirs, p + ".")) return FindClose(rec), crTooMany;
+        TreeDirEntries.push_back(TTreeEntry{HostIdentity{}, targetRel});
+    }
     for (; rc == deOk; rc = FindNext(rec)) {
         if (rec.Name == "." || rec.Name == "..") continue;
+        if (rec.Attr & faDirLink) {
+            ++SkippedEntries;
+            continue;
+        }
         if (!PlainDirectory(rec.Attr)) continue;
-        const TCollectResult sub = CollectTree(p + rec.Name + "\\");
+        const TCollectResult sub =
+            CollectTree(p + rec.Name + "\\", targetRel + CopyTargetName(rec.Host, rec.Name) + "\\");
         if (sub != crDone) return FindClose(rec), sub;
     }
     FindClose(rec);
@@ -98,9 +121,19 @@ void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* s
                    TFilePanel* target) {
     if (!source || !target) return;
     TreeBytes = 0;
+    SkippedEntries = 0;
     TreeFiles = new TCollection(5, 1, true);
     TreeDirs = new TCollection(5, 1, true);
-    const TCollectResult collected = CollectTree(dir + "\\");
+    TreeFileEntries.clear();
+    TreeDirEntries.clear();
+    // The tree goes to the target under its own host name, as a file does.
+    std::string rootName = dir.substr(dir.find_last_of('\\') + 1);
+    {
+        SearchRec rec;
+        if (FindFirst(dir, faDirectory, rec) == deOk) rootName = CopyTargetName(rec.Host, rec.Name);
+        FindClose(rec);
+    }
+    const TCollectResult collected = CollectTree(dir + "\\", rootName + "\\");
     if (collected == crLowMemory) {
         ErrorBox("Not Enough Memory to Complete This Operation!");
     } else if (collected == crTooMany) {
@@ -117,17 +150,33 @@ void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* s
     delete TreeDirs;
     TreeFiles = nullptr;
     TreeDirs = nullptr;
+    TreeFileEntries.clear();
+    TreeDirEntries.clear();
 }
 
+namespace {
+
+std::string SkippedLine() {
+    return std::to_string(SkippedEntries) + " special entries skipped";
+}
+
+// The DOS folder and host name a collected target path stands for.
+void SplitTarget(const std::string& full, std::string& dir, std::string& name) {
+    const std::size_t cut = full.find_last_of('\\');
+    dir = full.substr(0, cut + 1);
+    name = full.substr(cut + 1);
+}
+
+} // namespace
+
 void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target) {
-    const std::size_t base = source->Path.size();
     const int dirs = TreeDirs->Count();
     const int files = TreeFiles->Count();
 
     for (int i = 0; i < dirs; ++i) {
-        const std::string& d = StrAt(TreeDirs, i);
-        if (d.size() < base + 2) continue;
-        const std::string targetDir = target->Path + d.substr(base, d.size() - base - 2);
+        const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
+        if (rel.size() < 2) continue;
+        const std::string targetDir = target->Path + rel.substr(0, rel.size() - 1);
         SearchRec rec;
         const int found = FindFirst(targetDir, faDirectory, rec);
         FindClose(rec);
@@ -145,9 +194,12 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     SetProgressTotals(TreeBytes, static_cast<uint16_t>(CopyChunkSize));
     SetProgressTexts(opName, "", "", true);
     ShowProgress();
+    int moved = 0;
     for (int i = 0; i < files; ++i) {
         const std::string& f = StrAt(TreeFiles, i);
-        const std::string t = target->Path + f.substr(base);
+        const TTreeEntry& entry = TreeFileEntries[static_cast<std::size_t>(i)];
+        TCopyTarget dst;
+        SplitTarget(target->Path + entry.TargetRel, dst.Dir, dst.HostName);
         SearchRec src;
         uint32_t srcTime = 0;
         int32_t srcSize = 0;
@@ -156,32 +208,42 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
             srcSize = src.Size;
         }
         FindClose(src);
-        SearchRec dst;
-        const bool exists = FindFirst(t, FileMask, dst) == deOk;
-        FindClose(dst);
-        if (exists) {
-            if (dst.Attr != faArchive) continue;
+        SearchRec existing;
+        if (FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
+            if (existing.Attr != faArchive) continue;
             if (policy == OverwriteUnset) {
                 policy = AskOverwriteMethod();
                 if (policy == OverwriteUnset) break;
             }
             if (policy == OverwriteOlder &&
-                static_cast<int32_t>(dst.Time) > static_cast<int32_t>(srcTime))
+                static_cast<int32_t>(existing.Time) > static_cast<int32_t>(srcTime))
                 continue;
+            dst.Replace = true;
+            dst.Existing = existing.Host;
         }
-        SetProgressTexts(opName, f, t, false);
-        if (!CopyFileData(f, t, srcSize, move)) break;
+        SetProgressTexts(opName, f, dst.Shown(), false);
+        TMoveOutcome outcome;
+        if (!CopyFileData(f, entry.Host, dst, srcSize, move, &outcome)) break;
+        if (!outcome.SourceKept) ++moved;
     }
     HideProgress();
     ReadDirectory(target);
 
+    std::string report;
     if (move) {
         // Deepest first; a directory still holding files that stayed is
         // left, and the ones above it then stay too.
         for (int i = dirs - 1; i >= 0; --i) RmDir(StrAt(TreeDirs, i));
         ReadDirectory(source);
+        const std::string& top = StrAt(TreeDirs, 0);
+        uint8_t attr = 0;
+        if (dirs > 0 && GetFileAttr(top.substr(0, top.size() - 2), attr) == deOk)
+            report = "The Source Stays:\r\n" + top.substr(0, top.size() - 2) + "\r\n" +
+                     std::to_string(files - moved) + " files not moved";
     }
+    if (SkippedEntries > 0) report += (report.empty() ? "" : "\r\n") + SkippedLine();
     FocusPanel(source);
+    if (!report.empty()) InfoBox(report);
 }
 
 void DeleteTree(TFilePanel* source, TFilePanel* target) {
@@ -193,7 +255,7 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
         const std::string& f = StrAt(TreeFiles, i);
         SetProgressTexts("DeleteFile", f, "", false);
         StepProgress();
-        if (Erase(f) != deOk) ++FailedFiles;
+        if (Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host) != deOk) ++FailedFiles;
     }
     HideProgress();
     for (int i = TreeDirs->Count() - 1; i >= 0; --i)
@@ -214,6 +276,7 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
     std::string msg = "Cannot delete:";
     if (FailedFiles > 0) msg += "\r\n" + std::to_string(FailedFiles) + " files";
     msg += "\r\n" + std::to_string(FailedDirs) + " directories!";
+    if (SkippedEntries > 0) msg += "\r\n" + SkippedLine();
     InfoBox(msg);
 }
 
@@ -225,4 +288,7 @@ void ResetTreeOperations() {
     TreeBytes = 0;
     FailedFiles = 0;
     FailedDirs = 0;
+    SkippedEntries = 0;
+    TreeFileEntries.clear();
+    TreeDirEntries.clear();
 }

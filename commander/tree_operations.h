@@ -6,8 +6,10 @@
 // system ones and links to directories are never entered.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "commander/file_panel.h"
+#include "platform/dos/host_identity.h"
 #include "platform/ui/collections.h"
 
 // Overwrite policies for files that exist in the target already.
@@ -22,6 +24,20 @@ extern TCollection* TreeDirs;  // each directory as its path and "\.", parents f
 extern int64_t TreeBytes;      // wider than 32 bits: a tree may pass 2 GiB
 extern int FailedFiles;
 extern int FailedDirs;
+// Entries that are neither plain files nor directories (devices, FIFOs,
+// sockets, dangling links, links to directories): never copied, moved or
+// deleted, but counted, so the final report can say what was left.
+extern int SkippedEntries;
+
+// Beside each collected name: the host entry it was collected for, and the
+// path below the target it goes to, in the names a copy gives (see
+// CopyTargetName). Parallel to TreeFiles and TreeDirs.
+struct TTreeEntry {
+    HostIdentity Host;
+    std::string TargetRel;
+};
+extern std::vector<TTreeEntry> TreeFileEntries;
+extern std::vector<TTreeEntry> TreeDirEntries;
 
 // The overwrite method dialog: OverwriteOlder, OverwriteAll, or -1 when
 // cancelled.
@@ -39,6 +55,8 @@ enum TCollectResult { crDone, crTooMany, crLowMemory };
 // acting on part of a tree as if it were all of it would be worse than not
 // acting at all.
 TCollectResult CollectTree(const std::string& p);
+// The same, with the path below the target that p goes to (ending in "").
+TCollectResult CollectTree(const std::string& p, const std::string& targetRel);
 // The copy (or move) and the delete of the collected tree.
 void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target);
 void DeleteTree(TFilePanel* source, TFilePanel* target);

@@ -79,9 +79,14 @@ bool Below(const std::string& root, const std::string& path, std::vector<std::st
 
 } // namespace
 
-bool ParseDriveTable(const std::string& text, std::vector<DriveMapping>& table) {
+bool ParseDriveTable(const std::string& text, std::vector<DriveMapping>& table,
+                     std::string* error) {
     table.clear();
-    bool allGood = true;
+    std::string firstError;
+    auto bad = [&](const std::string& item, const char* why) {
+        if (firstError.empty()) firstError = "\"" + item + "\" " + why;
+    };
+    bool seen[26] = {};
     size_t i = 0;
     while (i <= text.size()) {
         size_t j = text.find(';', i);
@@ -91,21 +96,63 @@ bool ParseDriveTable(const std::string& text, std::vector<DriveMapping>& table) 
         if (item.empty()) continue;
         char l = item[0];
         if (l >= 'a' && l <= 'z') l = char(l - 'a' + 'A');
-        if (item.size() < 3 || l < 'A' || l > 'Z' || item[1] != '=' || item[2] != '/') {
-            allGood = false;
+        if (item.size() < 2 || item[1] != '=') {
+            bad(item, "is not LETTER=/folder");
             continue;
         }
+        if (l < 'A' || l > 'Z') {
+            bad(item, "is not a drive letter");
+            continue;
+        }
+        if (item.size() == 2) {
+            bad(item, "has no folder");
+            continue;
+        }
+        if (item[2] != '/') {
+            bad(item, "is not an absolute folder");
+            continue;
+        }
+        if (seen[l - 'A']) {
+            bad(item, "names its drive a second time");
+            continue;
+        }
+        seen[l - 'A'] = true;
         table.push_back(DriveMapping{l, item.substr(2)});
     }
-    return allGood;
+    if (error) *error = firstError;
+    return firstError.empty();
 }
 
-void InitDrives() {
+bool InitDrives(std::string* error) {
     std::vector<DriveMapping> table;
     const char* env = std::getenv("VARDLINK_DRIVES");
-    if (env && *env) ParseDriveTable(env, table);
-    if (!env || !*env) table.push_back(DriveMapping{'C', "/"});
+    std::string why;
+    bool good = true;
+    if (env && *env)
+        good = ParseDriveTable(env, table, &why);
+    else
+        table.push_back(DriveMapping{'C', "/"});
     SetDriveTable(table);
+    if (good) {
+        good = false;
+        for (int n = 0; n < 26 && !good; ++n) good = DriveExists(char('A' + n));
+        if (!good) why = "no drive's folder exists";
+    }
+    if (!good && error) *error = std::string("VARDLINK_DRIVES=") + (env ? env : "") + ": " + why;
+    return good;
+}
+
+char MapFreeDrive(const std::string& hostFolder) {
+    EnsureDrives();
+    std::string root = Canonical(hostFolder);
+    if (root.empty()) return 0;
+    for (int n = 25; n >= 0; --n) {
+        if (!Drives[n].Folder.empty()) continue;
+        Drives[n].Folder = hostFolder;
+        Drives[n].Root = root;
+        return char('A' + n);
+    }
+    return 0;
 }
 
 void SetDriveTable(const std::vector<DriveMapping>& table) {

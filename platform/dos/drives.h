@@ -10,14 +10,22 @@ struct DriveMapping {
     std::string Folder; // host folder
 };
 
-// "C=/;D=/media/usb": letters and folders; entries that make no sense are
-// skipped. Returns false when one was skipped.
-bool ParseDriveTable(const std::string& text, std::vector<DriveMapping>& table);
+// "C=/;D=/media/usb": letters and absolute folders. An entry that cannot be
+// read (no letter, an empty or relative folder, a letter named twice) is
+// skipped; the result is then false and error names the first such entry.
+bool ParseDriveTable(const std::string& text, std::vector<DriveMapping>& table,
+                     std::string* error = nullptr);
 
 // Takes the table from VARDLINK_DRIVES (default C=/), then picks the current
 // drive as the one whose folder holds the working folder most closely, with
-// that folder as its current directory.
-void InitDrives();
+// that folder as its current directory. False, with one line for the
+// operator, when the value cannot be read or leaves no drive at all: the
+// program must not start on a table it did not understand.
+bool InitDrives(std::string* error = nullptr);
+
+// Maps the highest letter no drive uses to a host folder; the letter, or 0
+// when there is none left or the folder does not exist.
+char MapFreeDrive(const std::string& hostFolder);
 
 // The same from a given table; every drive's current directory is its root
 // except the one holding the working folder.

@@ -20,14 +20,28 @@
 
 namespace {
 
-// The file a path names, which must exist; 2 or 3 otherwise.
-int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info) {
+// The file a path names, which must exist; 2 or 3 otherwise. With an
+// identity the entry is the one of that host name in the path's folder, and
+// only while it is still the same file.
+int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info,
+                  const HostIdentity* entry = nullptr) {
     int rc = ResolveDosPath(path, r);
     if (rc) return rc;
     if (r.IsRoot()) return deAccessDenied;
+    if (entry && entry->Known()) {
+        r.Leaf = entry->Name;
+        r.Comps.back() = entry->Name;
+        r.HostPath = JoinHost(r.HostDir, entry->Name);
+        r.LeafExists =
+            !IsReplacingTemporary(entry->Name) && StaysInsideDrive(DriveRoot(r.Drive), r.HostPath);
+    }
     if (!r.LeafExists) return deFileNotFound;
     int err = StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
     if (err) return HostFailure(err, true);
+    if (entry && entry->Known() && !entry->SameFile(info.Dev, info.Ino)) {
+        SetHostErrorText("the name now stands for another file");
+        return deFileNotFound;
+    }
     if (r.Leaf[0] == '.') info.Attr |= faHidden;
     return deOk;
 }
@@ -72,10 +86,16 @@ DosFile& DosFile::operator=(DosFile&& o) noexcept {
 namespace {
 
 // Opens without ever waiting on a FIFO or a device that was put in the
-// file's place after it was looked at, and keeps only regular files.
-int OpenRegular(const std::string& hostPath, int flags, int& fd, struct stat& st) {
+// file's place after it was looked at, and keeps only regular files that
+// really lie inside the drive.
+int OpenRegular(const std::string& hostPath, int drive, int flags, int& fd, struct stat& st) {
     fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return HostFailure(errno, true);
+    if (!FdInsideDrive(fd, drive)) {
+        close(fd);
+        fd = -1;
+        return deFileNotFound;
+    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFFLL) {
         close(fd);
         fd = -1;
@@ -88,13 +108,13 @@ int OpenRegular(const std::string& hostPath, int flags, int& fd, struct stat& st
 
 } // namespace
 
-int DosFile::Open(const std::string& path, int mode) {
+int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) {
     Close();
     ClearHostError();
     if (mode != fmRead && mode != fmWrite && mode != fmReadWrite) return deInvalidAccess;
     ResolvedPath r;
     HostEntryInfo info;
-    int rc = ExistingEntry(path, r, info);
+    int rc = ExistingEntry(path, r, info, entry);
     if (rc) return rc;
     if ((info.Attr & (faDirectory | faSysFile)) || info.TooLarge) return deAccessDenied;
     // The owner's write bit is the read-only attribute; as the superuser the
@@ -102,8 +122,13 @@ int DosFile::Open(const std::string& path, int mode) {
     if (mode != fmRead && (info.Attr & faReadOnly)) return deAccessDenied;
     int flags = mode == fmRead ? O_RDONLY : mode == fmWrite ? O_WRONLY : O_RDWR;
     struct stat st {};
-    rc = OpenRegular(r.HostPath, flags, Fd, st);
+    rc = OpenRegular(r.HostPath, r.Drive, flags, Fd, st);
     if (rc) return rc;
+    if (entry && entry->Known() && !entry->SameFile(st.st_dev, st.st_ino)) {
+        close(Fd);
+        Fd = -1;
+        return deFileNotFound;
+    }
     Dev = st.st_dev;
     Ino = st.st_ino;
     Reading = mode != fmWrite;
@@ -128,10 +153,10 @@ int DosFile::Create(const std::string& path) {
             SetHostErrorText("the file is open for reading");
             return deAccessDenied;
         }
-        rc = OpenRegular(r.HostPath, O_RDWR | O_TRUNC, Fd, st);
+        rc = OpenRegular(r.HostPath, r.Drive, O_RDWR | O_TRUNC, Fd, st);
     } else {
         if (!IsCreatableName(TypedLeaf(path))) return dePathNotFound;
-        rc = OpenRegular(r.HostPath, O_RDWR | O_CREAT | O_EXCL, Fd, st);
+        rc = OpenRegular(r.HostPath, r.Drive, O_RDWR | O_CREAT | O_EXCL, Fd, st);
         ForgetFolderNames(r.HostDir);
     }
     if (rc) return rc;
@@ -222,11 +247,11 @@ int DosFile::Close() {
     return deOk;
 }
 
-int Erase(const std::string& path) {
+int Erase(const std::string& path, const HostIdentity* entry) {
     ClearHostError();
     ResolvedPath r;
     HostEntryInfo info;
-    int rc = ExistingEntry(path, r, info);
+    int rc = ExistingEntry(path, r, info, entry);
     if (rc) return rc;
     // The tree delete counts on a read-only file staying where it is.
     if (info.Attr & (faDirectory | faReadOnly)) return deAccessDenied;
@@ -235,11 +260,11 @@ int Erase(const std::string& path) {
     return deOk;
 }
 
-int Rename(const std::string& oldPath, const std::string& newPath) {
+int Rename(const std::string& oldPath, const std::string& newPath, const HostIdentity* entry) {
     ClearHostError();
     ResolvedPath from, to;
     HostEntryInfo info;
-    int rc = ExistingEntry(oldPath, from, info);
+    int rc = ExistingEntry(oldPath, from, info, entry);
     if (rc) return rc;
     rc = ResolveDosPath(newPath, to);
     if (rc) return rc;
@@ -286,6 +311,13 @@ int GetFileAttr(const std::string& path, uint8_t& attr) {
     if (rc) return rc;
     attr = info.Attr;
     return deOk;
+}
+
+int CheckListedEntry(const std::string& path, const HostIdentity& entry) {
+    ClearHostError();
+    ResolvedPath r;
+    HostEntryInfo info;
+    return ExistingEntry(path, r, info, &entry);
 }
 
 int SetFileAttr(const std::string& path, uint8_t attr) {

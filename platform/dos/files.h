@@ -2,6 +2,8 @@
 // Files: open, create, block reads and writes, seek, close; erase, rename
 // and the attribute byte.
 
+#include "platform/dos/host_identity.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,8 +22,9 @@ public:
 
     // An existing file. Directories, devices, FIFOs, sockets and files of
     // 2 GiB or more are refused (access denied), and so is writing to a
-    // read-only file.
-    int Open(const std::string& path, int mode);
+    // read-only file. With an identity (a listed entry) the file opened is
+    // that host entry, and file not found when the name now means another.
+    int Open(const std::string& path, int mode, const HostIdentity* entry = nullptr);
 
     // Creates the file, or truncates the existing one it names, for reading
     // and writing. Refused (access denied) for a read-only file and for a
@@ -43,18 +46,25 @@ public:
     bool IsOpen() const { return Fd >= 0; }
 
 private:
+    friend class ReplacingFile; // copies from our descriptor in the kernel
     int Fd = -1;
     bool Reading = false;
     uint64_t Dev = 0, Ino = 0;
 };
 
-int Erase(const std::string& path);
+// With an identity, as DosFile::Open: that entry or nothing is erased.
+int Erase(const std::string& path, const HostIdentity* entry = nullptr);
 
 // Same drive only (17 otherwise); a target that exists is refused (5). The
-// new name is created exactly as spelled.
-int Rename(const std::string& oldPath, const std::string& newPath);
+// new name is created exactly as spelled. With an identity, as Erase.
+int Rename(const std::string& oldPath, const std::string& newPath,
+           const HostIdentity* entry = nullptr);
 
 int GetFileAttr(const std::string& path, uint8_t& attr);
+
+// 0 while the path still names that listed entry, 2 when it names another
+// or none.
+int CheckListedEntry(const std::string& path, const HostIdentity& entry);
 
 // Only the read-only bit can be changed: it is the owner's write bit.
 int SetFileAttr(const std::string& path, uint8_t attr);

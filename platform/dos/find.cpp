@@ -21,6 +21,7 @@ struct FindState {
         uint8_t Attr;
         int32_t Size;
         uint32_t Time;
+        HostIdentity Host;
     };
     std::vector<Result> Results;
     size_t Next = 0;
@@ -36,7 +37,7 @@ void AddDotEntry(FindState& state, const char* name, const std::string& hostDir)
     struct stat st {};
     uint32_t time = 0;
     if (stat(hostDir.c_str(), &st) == 0) time = PackHostTime(st.st_mtime);
-    state.Results.push_back(FindState::Result{name, faDirectory, 0, time});
+    state.Results.push_back(FindState::Result{name, faDirectory, 0, time, {}});
 }
 
 // Looking at every entry is most of a search's time, and mostly waiting for
@@ -79,6 +80,7 @@ int Deliver(SearchRec& rec) {
     rec.Attr = r.Attr;
     rec.Size = r.Size;
     rec.Time = r.Time;
+    rec.Host = r.Host;
     return deOk;
 }
 
@@ -106,6 +108,10 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     std::shared_ptr<const FolderNames> names;
     int dirFd = open(dir.HostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return HostFailure(errno, false);
+    if (!FdInsideDrive(dirFd, dir.Drive)) {
+        close(dirFd);
+        return dePathNotFound;
+    }
     if (wild) {
         // A listing reads the folder as it is now, and leaves it for lookups.
         int err = 0;
@@ -150,14 +156,45 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     std::vector<char> present(picked.size(), 0);
     StatAll(dirFd, *names, picked, infos, present);
     state->Results.reserve(state->Results.size() + picked.size());
+    const std::string root = DriveRoot(dir.Drive);
     for (size_t k = 0; k < picked.size(); ++k) {
         if (!present[k] || !MaskAdmits(infos[k].Attr, attr)) continue; // gone meanwhile, or masked
-        state->Results.push_back(
-            FindState::Result{names->Dos[picked[k]], infos[k].Attr, infos[k].Size, infos[k].Time});
+        // A link that leads out of the drive is not there at all.
+        if (infos[k].Link &&
+            !StaysInsideDrive(root, JoinHost(dir.HostPath, names->Host[picked[k]])))
+            continue;
+        const size_t i = picked[k];
+        state->Results.push_back(FindState::Result{
+            names->Dos[i], infos[k].Attr, infos[k].Size, infos[k].Time,
+            HostIdentity{names->Host[i], uint64_t(infos[k].Dev), uint64_t(infos[k].Ino)}});
     }
     close(dirFd);
     rec.State = std::move(state);
     return Deliver(rec);
+}
+
+int FindHostEntry(const std::string& dosDir, const std::string& hostName, SearchRec& rec) {
+    ClearHostError();
+    FindClose(rec);
+    ResolvedPath dir;
+    int rc = ResolveDosPath(dosDir, dir);
+    if (rc) return rc;
+    struct stat dst {};
+    if (!dir.LeafExists || stat(dir.HostPath.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode))
+        return dePathNotFound;
+    if (hostName.empty() || hostName.find('/') != std::string::npos ||
+        IsReplacingTemporary(hostName))
+        return deFileNotFound;
+    const std::string path = JoinHost(dir.HostPath, hostName);
+    HostEntryInfo info;
+    if (StatHostEntry(AT_FDCWD, path.c_str(), info) != 0) return deFileNotFound;
+    if (info.Link && !StaysInsideDrive(DriveRoot(dir.Drive), path)) return deFileNotFound;
+    rec.Name = DosNameIn(dir.HostPath, hostName);
+    rec.Attr = info.Attr;
+    rec.Size = info.Size;
+    rec.Time = info.Time;
+    rec.Host = HostIdentity{hostName, uint64_t(info.Dev), uint64_t(info.Ino)};
+    return deOk;
 }
 
 int FindNext(SearchRec& rec) {

@@ -2,6 +2,7 @@
 // The directory search: find first, find next.
 
 #include "platform/dos/attributes.h"
+#include "platform/dos/host_identity.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@ struct SearchRec {
     uint8_t Attr = 0;
     int32_t Size = 0;
     uint32_t Time = 0; // packed local time of the last change
+    HostIdentity Host; // what the name stands for; empty for "." and ".."
     std::shared_ptr<FindState> State;
 };
 
@@ -23,6 +25,10 @@ struct SearchRec {
 // when attr has faDirectory; the rest follow in the byte order of their host
 // names. Returns 0, 3 (no such folder), 15 (no such drive) or 18 (nothing).
 int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec);
+
+// The entry of exactly that host name in a DOS folder (no alias, no other
+// case), as a search would give it: 2 when there is none, 3 for no folder.
+int FindHostEntry(const std::string& dosDir, const std::string& hostName, SearchRec& rec);
 
 // The next match, or 18 when there is none left.
 int FindNext(SearchRec& rec);

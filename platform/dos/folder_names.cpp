@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <map>
 #include <sys/stat.h>
 
 long FolderNames::Lookup(const std::string& typed) const {
@@ -27,11 +28,60 @@ long FolderNames::Lookup(const std::string& typed) const {
     return -1;
 }
 
-std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost) {
+std::vector<std::string> AssignStableDosNames(AliasBook& book,
+                                              const std::vector<std::string>& hosts) {
+    std::vector<std::string> dos(hosts.size());
+    if (book.DosOf.empty()) {
+        dos = AssignDosNames(hosts);
+        for (size_t i = 0; i < hosts.size(); ++i) {
+            book.DosOf.emplace(hosts[i], dos[i]);
+            book.HolderOf.emplace(DosUpper(dos[i]), hosts[i]);
+        }
+        return dos;
+    }
+    // Names shown now, so that a newcomer cannot take one, even one whose
+    // entry came back under a name the book knew.
+    std::vector<size_t> fresh;
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        auto known = book.DosOf.find(hosts[i]);
+        if (known != book.DosOf.end())
+            dos[i] = known->second;
+        else
+            fresh.push_back(i);
+    }
+    auto freeFor = [&](const std::string& candidate, const std::string& host) {
+        auto holder = book.HolderOf.find(DosUpper(candidate));
+        return holder == book.HolderOf.end() || holder->second == host;
+    };
+    for (size_t i : fresh) {
+        const std::string& host = hosts[i];
+        std::string name;
+        if (IsValid83(host) && freeFor(host, host)) {
+            name = host;
+        } else {
+            for (unsigned n = 1; name.empty(); ++n) {
+                std::string candidate = AliasWithNumber(host, n);
+                if (freeFor(candidate, host)) name = candidate;
+            }
+        }
+        dos[i] = name;
+        book.DosOf.emplace(host, name);
+        book.HolderOf.emplace(DosUpper(name), host);
+    }
+    return dos;
+}
+
+std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost,
+                                                   AliasBook* book) {
     auto names = std::make_shared<FolderNames>();
-    names->Dos = AssignDosNames(sortedHost);
+    names->Dos = book ? AssignStableDosNames(*book, sortedHost) : AssignDosNames(sortedHost);
     names->Host = std::move(sortedHost);
     return names;
+}
+
+bool IsReplacingTemporary(const std::string& hostName) {
+    return hostName.compare(0, std::strlen(ReplacingTemporaryPrefix), ReplacingTemporaryPrefix) ==
+           0;
 }
 
 namespace {
@@ -46,6 +96,10 @@ struct CacheEntry {
 
 constexpr size_t kCacheSize = 8;
 std::vector<CacheEntry> Cache;
+
+// By the folder's device and inode: the same folder reached through two
+// drive letters, a link or a mount shows the same names.
+std::map<std::pair<dev_t, ino_t>, AliasBook> Books;
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -81,14 +135,26 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
         err = errno;
         return nullptr;
     }
+    struct stat st {};
+    if (fstat(dirfd(d), &st) != 0) {
+        err = errno;
+        closedir(d);
+        return nullptr;
+    }
     std::vector<std::string> hosts;
     while (struct dirent* de = readdir(d)) {
         if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
+        if (IsReplacingTemporary(de->d_name)) continue;
         hosts.emplace_back(de->d_name);
     }
     closedir(d);
     std::sort(hosts.begin(), hosts.end());
-    return MakeFolderNames(std::move(hosts));
+    return MakeFolderNames(std::move(hosts), &Books[{st.st_dev, st.st_ino}]);
+}
+
+void ForgetAliasBooks() {
+    Books.clear();
+    Cache.clear();
 }
 
 std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err) {

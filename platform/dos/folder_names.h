@@ -24,8 +24,24 @@ private:
     mutable std::unordered_map<std::string, size_t> ByHostUpper; // the first in byte order
 };
 
-// Builds the lookup tables over names already in byte order.
-std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost);
+// The DOS names a folder has given, kept for the life of the program: an
+// alias stays with its host entry, and one whose entry vanished is given to
+// no other, so a name on a screen always means what it meant when shown.
+struct AliasBook {
+    std::unordered_map<std::string, std::string> DosOf;    // host name -> DOS name
+    std::unordered_map<std::string, std::string> HolderOf; // DOS name, upper case -> host name
+};
+
+// Builds the lookup tables over names already in byte order; with a book,
+// names it knows keep theirs and new ones get names no entry has held.
+std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost,
+                                                   AliasBook* book = nullptr);
+
+// The DOS names for sortedHost (byte order) that book allows, the book
+// updated: the first reading of a folder names its entries in byte order,
+// later entries take the lowest alias number never held there.
+std::vector<std::string> AssignStableDosNames(AliasBook& book,
+                                              const std::vector<std::string>& sortedHost);
 
 // The names of hostDir read afresh, the cache neither asked nor filled. On
 // failure returns null with errno's value in err.
@@ -37,6 +53,14 @@ std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, in
 
 // A listing read by someone else (the directory search) offered to the cache.
 void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names);
+
+// Names of the program's own temporaries (a replacing write in progress):
+// no listing or lookup ever shows them.
+bool IsReplacingTemporary(const std::string& hostName);
+constexpr const char* ReplacingTemporaryPrefix = ".vdtmp-";
+
+// Forgets every alias book as well (tests that start over).
+void ForgetAliasBooks();
 
 // Called by every service that changes a folder (with that folder), and
 // with no folder when everything may have changed.

@@ -15,6 +15,7 @@ int StatHostEntry(int dirfd, const char* name, HostEntryInfo& info) {
     struct stat st {};
     if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     info = HostEntryInfo{};
+    info.Link = S_ISLNK(st.st_mode);
     if (S_ISLNK(st.st_mode)) {
         struct stat target {};
         if (fstatat(dirfd, name, &target, 0) != 0) {
@@ -24,6 +25,7 @@ int StatHostEntry(int dirfd, const char* name, HostEntryInfo& info) {
             info.Dev = st.st_dev;
             info.Ino = st.st_ino;
             info.Mode = st.st_mode;
+            info.Link = true;
             if (name[0] == '.') info.Attr |= faHidden;
             return 0;
         }

@@ -12,7 +12,8 @@ struct HostEntryInfo {
     bool TooLarge = false; // 2 GiB or more: cannot be opened
     dev_t Dev = 0;         // of the entry itself, or of a link's target
     ino_t Ino = 0;
-    mode_t Mode = 0; // type and permissions, a link followed
+    mode_t Mode = 0;   // type and permissions, a link followed
+    bool Link = false; // the entry itself is a symbolic link
 };
 
 // dirfd/name as for fstatat; name is the host name (its leading dot makes the

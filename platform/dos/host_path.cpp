@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
     if (!dir.empty() && dir.back() == '/') return dir + name;
@@ -22,7 +24,7 @@ namespace {
 // exactly that name, else the one showing it as its DOS name, else the host
 // name ignoring case. Returns 0 (found), ENOENT, or another errno.
 int FindComponent(const std::string& hostDir, const std::string& typed, std::string& host) {
-    if (typed.find('\0') != std::string::npos) return ENOENT;
+    if (typed.find('\0') != std::string::npos || IsReplacingTemporary(typed)) return ENOENT;
     struct stat st {};
     if (typed.size() <= NAME_MAX && lstat(JoinHost(hostDir, typed).c_str(), &st) == 0) {
         host = typed;
@@ -43,7 +45,34 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool Within(const std::string& root, const std::string& path) {
+    if (root == "/") return !path.empty() && path[0] == '/';
+    return path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || path[root.size()] == '/');
+}
+
 } // namespace
+
+bool StaysInsideDrive(const std::string& root, const std::string& hostPath) {
+    struct stat st {};
+    if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char real[PATH_MAX];
+    // A dangling link leads nowhere: it stays an entry nothing opens.
+    if (!realpath(hostPath.c_str(), real)) return true;
+    return Within(root, real);
+}
+
+bool FdInsideDrive(int fd, int drive) {
+    std::string root = DriveRoot(drive);
+    if (root.empty()) return false;
+    char link[64], real[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, real, sizeof real - 1);
+    // Without /proc there is nothing more to ask; resolution checked each link.
+    if (n < 0) return errno == ENOENT || errno == ENOTDIR;
+    real[n] = '\0';
+    return Within(root, real);
+}
 
 int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
     r = ResolvedPath{};
@@ -67,6 +96,8 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
     for (size_t i = 0; i < comps.size(); ++i) {
         std::string host;
         int err = FindComponent(dir, comps[i], host);
+        // A link that leads out of the drive is not there at all.
+        if (!err && !StaysInsideDrive(root, JoinHost(dir, host))) err = ENOENT;
         bool last = i + 1 == comps.size();
         if (err && !(last && err == ENOENT)) {
             SetHostError(err);

@@ -27,6 +27,15 @@ int DosToHostPath(const std::string& dosPath, std::string& hostPath);
 // matching folder), each component by the name its folder shows for it.
 int HostToDosPath(const std::string& hostPath, std::string& dosPath);
 
+// False when hostPath is a symbolic link whose real target lies outside the
+// drive root (canonical); such a link is treated as not there.
+bool StaysInsideDrive(const std::string& root, const std::string& hostPath);
+
+// Whether what fd has open really lies inside the drive, checked at the
+// moment of use: a component may have been swapped for a link since the
+// path was resolved.
+bool FdInsideDrive(int fd, int drive);
+
 std::string JoinHost(const std::string& dir, const std::string& name);
 
 // The canonical host folder of a drive, or empty when it is not a drive.

@@ -73,7 +73,25 @@ void AliasParts(const std::string& host, std::string& base, std::string& ext) {
     if (base.empty()) base.push_back('_');
 }
 
+std::string AliasOf(const std::string& base, const std::string& ext, unsigned n) {
+    std::string num = std::to_string(n);
+    std::string cand(base, 0, num.size() < 7 ? 7 - num.size() : 1);
+    cand += '~';
+    cand += num;
+    if (!ext.empty()) {
+        cand += '.';
+        cand += ext;
+    }
+    return cand;
+}
+
 } // namespace
+
+std::string AliasWithNumber(const std::string& hostName, unsigned n) {
+    std::string base, ext;
+    AliasParts(hostName, base, ext);
+    return AliasOf(base, ext, n);
+}
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
     const size_t n = hosts.size();
@@ -108,14 +126,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
         unsigned& next = nextNumber[key];
         if (next == 0) next = 1;
         for (;; ++next) {
-            std::string num = std::to_string(next);
-            std::string cand(base, 0, num.size() < 7 ? 7 - num.size() : 1);
-            cand += '~';
-            cand += num;
-            if (!ext.empty()) {
-                cand += '.';
-                cand += ext;
-            }
+            std::string cand = AliasOf(base, ext, next);
             if (used.insert(cand).second) {
                 dos[i] = cand;
                 ++next;

@@ -21,6 +21,9 @@ bool DosEqualNoCase(const std::string& a, const std::string& b);
 // the same folder always gives the same aliases.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& sortedHostNames);
 
+// The alias NAME~N.EXT of a host name with the number n.
+std::string AliasWithNumber(const std::string& hostName, unsigned n);
+
 // DOS matching of a name against a pattern of the last path component:
 // both are seen as 8 + 3 characters, `*` fills the rest of its part with `?`,
 // `?` matches any character (or none), case is ignored; `*.*` matches all.

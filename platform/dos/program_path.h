@@ -3,6 +3,7 @@
 
 #include <string>
 
-// "C:\CNC\VARDLINK". 3 when no drive holds the program's folder.
+// "C:\CNC\VARDLINK". When no drive holds the program's folder, the highest
+// free letter is mapped to it; 3 only when none is left.
 int ProgramPath(std::string& dosPath);
 std::string ProgramPath();

@@ -1,16 +1,22 @@
 // Start-up: the refusals, the memory limit, the settings file and its save.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/host_path.h"
 #include "platform/dos/memory.h"
+#include "platform/dos/program_path.h"
 #include "platform/lpt/port.h"
 #include "platform/lpt/sim_controller.h"
 #include "tests/platform/dos/dos_fixture.h"
@@ -137,6 +143,95 @@ TEST_F(StartupTest, SaveSettingsFailureIsReportedAndTheLiveSettingsStay) {
     EXPECT_FALSE(SaveSettings(reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(Settings.IsLFDelay, 4);
+}
+
+// A full disk under the program's folder: the save fails with a reason, the
+// old settings file stays whole, and the next start reads it (no runtime
+// error for a cut file).
+TEST_F(StartupTest, AFailedSaveOnAFullDiskKeepsTheOldSettingsForTheNextStart) {
+    const std::string F = Base + "/full";
+    ASSERT_EQ(mkdir(F.c_str(), 0755), 0);
+    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        std::string Point;
+        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
+    } unmount{F};
+    const std::string old("\x01\x00\x05\x00\x09\x00\x23\x00\x01\x00\x64\x00", 12);
+    WriteHost(F + "/VARDLINK.ini", old);
+    // Fill what is left of the disk.
+    std::string block(4096, 'f');
+    for (int i = 0;; ++i) {
+        FILE* f = fopen((F + "/fill" + std::to_string(i)).c_str(), "wb");
+        if (!f) break;
+        const bool full = fwrite(block.data(), 1, block.size(), f) != block.size();
+        if (fclose(f) != 0 || full) break;
+    }
+    SetDriveTable({{'C', C}, {'F', F}});
+    ProgramDir = "F:\\";
+    Settings = {1, 7, 9, 35, 1, 100};
+    std::string reason;
+    EXPECT_FALSE(SaveSettings(reason));
+    EXPECT_NE(reason.find("No space left"), std::string::npos) << reason;
+    EXPECT_EQ(ReadHost(F + "/VARDLINK.ini"), old);
+    Settings = DefaultSettings;
+    LoadSettings();
+    EXPECT_EQ(Settings.StrobeDelay, 5);
+}
+
+// The program's folder outside every drive: start-up still finds it, as the
+// highest free letter, and the settings are read from beside the program.
+TEST_F(StartupTest, AProgramOutsideEveryDriveStillHasItsFolder) {
+    char real[PATH_MAX];
+    ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
+    std::string folder(real);
+    folder.resize(folder.rfind('/'));
+    SetDriveTable({{'C', C}});
+    std::string out;
+    ASSERT_EQ(StartUpChecks(ProgramPath(), out), StartupResult::Run) << out;
+    EXPECT_EQ(ProgramDir.substr(0, 3), "Z:\\");
+    std::string host;
+    ASSERT_EQ(DosToHostPath(ProgramDir + SettingsFileName, host), deOk);
+    EXPECT_EQ(host, folder + "/VARDLINK.ini");
+}
+
+// A drive table that cannot be read is refused with one line naming the bad
+// entry; the program never starts on no drives.
+TEST(DriveTableAtStart, ABadValueIsRefusedWithOneLine) {
+    struct Case {
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"C=", "\"C=\" has no folder"},
+        {"1=/tmp", "\"1=/tmp\" is not a drive letter"},
+        {"C=/tmp;C=/var", "\"C=/var\" names its drive a second time"},
+        {"C=relative", "\"C=relative\" is not an absolute folder"},
+        {"C/tmp", "\"C/tmp\" is not LETTER=/folder"},
+        {"C=/vardlink/no/such/folder", "no drive's folder exists"},
+    };
+    for (const Case& c : cases) {
+        setenv("VARDLINK_DRIVES", c.value, 1);
+        std::string error;
+        EXPECT_FALSE(InitDrives(&error)) << c.value;
+        EXPECT_EQ(error, std::string("VARDLINK_DRIVES=") + c.value + ": " + c.named);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    unsetenv("VARDLINK_DRIVES");
+    EXPECT_TRUE(InitDrives());
+
+    // The real binary: that line alone, exit code 1, no desktop.
+    std::string cmd = std::string("VARDLINK_DRIVES='C=;D=/tmp' VARDLINK_PORT=sim ") +
+                      VARDLINK_BINARY_DIR + "/vardlink </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(text, "VARDLINK_DRIVES=C=;D=/tmp: \"C=\" has no folder\n");
 }
 
 // The real binary, as the operator starts it on a machine without a port.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/dos/dos.h"
 #include "tests/commander/commander_ops_fixture.h"
 
 namespace {
@@ -13,8 +14,25 @@ namespace {
 class CopyEngineTest : public CommanderOpsTest {
 protected:
     bool ok = false;
+    TMoveOutcome outcome;
+    // As the commander calls it: the source bound to the entry a listing
+    // shows, the target replacing the entry of that host name if there is one.
     void Copy(const std::string& src, const std::string& dst, int32_t size, bool move) {
-        Run([=, this] { ok = CopyFileData(src, dst, size, move); });
+        Run([=, this] {
+            SearchRec rec;
+            HostIdentity id;
+            if (FindFirst(src, faAnyFile, rec) == deOk) id = rec.Host;
+            FindClose(rec);
+            TCopyTarget target;
+            const std::size_t cut = dst.find_last_of('\\');
+            target.Dir = dst.substr(0, cut + 1);
+            target.HostName = dst.substr(cut + 1);
+            if (FindHostEntry(target.Dir, target.HostName, rec) == deOk) {
+                target.Replace = true;
+                target.Existing = rec.Host;
+            }
+            ok = CopyFileData(src, id, target, size, move, &outcome);
+        });
     }
     // The error box of a failed copy, answered.
     void ExpectError(const std::string& first, const std::string& second) {
@@ -109,10 +127,11 @@ TEST_F(CopyEngineTest, ReadOnlyTargetCannotBeCreatedAndStaysAsItWas) {
     EXPECT_EQ(ReadHost(C + "/A.NC"), "new"); // a failed move keeps its source
 }
 
-TEST_F(CopyEngineTest, CopyOntoItselfThroughAnotherNameIsRefused) {
+TEST_F(CopyEngineTest, CopyOntoItselfThroughAnotherDriveLetterIsRefused) {
+    SetDriveTable({{'C', C}, {'D', D}, {'F', C}});
     File(C + "/SELF.NC", "keep me");
-    Copy("C:\\SELF.NC", "C:\\self.nc", 7, false);
-    ExpectError("Cannot Create", "C:\\self.nc");
+    Copy("C:\\SELF.NC", "F:\\SELF.NC", 7, true);
+    ExpectError("Cannot Create", "F:\\SELF.NC");
     EXPECT_EQ(ReadHost(C + "/SELF.NC"), "keep me");
 }
 

@@ -171,6 +171,9 @@ TEST_F(TreeOpsTest, CancelledMethodStopsTheFilesButAMoveStillTidiesUp) {
     Run([] { TreeOperation(foMove, "C:\\SRC", OverwriteUnset, LeftPanel, RightPanel); });
     Answer("Move:");
     Answer("OverwriteMethod", kbEsc);
+    // The source stays, and the operator is told so.
+    EXPECT_TRUE(ui->Contains("C:\\SRC")) << Screen();
+    Answer("1 files not moved");
     ASSERT_TRUE(ended) << Screen();
     EXPECT_EQ(ReadHost(D + "/SRC/A.NC"), "target");
     EXPECT_EQ(ReadHost(C + "/SRC/A.NC"), "source");
@@ -187,6 +190,8 @@ TEST_F(TreeOpsTest, MoveLeavesReadOnlyFilesAndTheirDirectories) {
     Op(foMove);
     Answer("Is a Directory,Move Anyway to");
     Answer("Move:");
+    EXPECT_TRUE(ui->Contains("The Source Stays:")) << Screen();
+    Answer("1 files not moved");
     ASSERT_TRUE(ended) << Screen();
     EXPECT_EQ(ReadHost(D + "/SRC/SUB/RO.NC"), "ro");
     EXPECT_EQ(ReadHost(D + "/SRC/SUB/DEEP/C.NC"), "c");

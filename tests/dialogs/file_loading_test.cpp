@@ -126,10 +126,14 @@ TEST_F(FileLoadingTest, FileThatCannotBeReadInFullIsToldAndTheBufferKept) {
     const char* shortFile = "/sys/kernel/uevent_seqnum";
     struct stat st {};
     if (stat(shortFile, &st) != 0 || st.st_size < 100) GTEST_SKIP() << "no such kernel file";
-    ASSERT_EQ(symlink(shortFile, (C + "/SHORT.NC").c_str()), 0);
-    Load("SHORT.NC");
+    SetDriveTable({{'C', C}, {'K', "/sys/kernel"}});
+    StartLoad();
+    ui->Type("K:\\");
+    ui->Key(kbEnter);
+    ui->Type("uevent_seqnum");
+    ui->Key(kbEnter);
     EXPECT_TRUE(ErrorShown("Cannot read file")) << DumpScreen(ui->Term());
-    EXPECT_TRUE(ui->Contains("C:\\SHORT.NC"));
+    EXPECT_TRUE(ui->Contains("K:\\"));
     ui->Key(kbEnter);
     ASSERT_TRUE(ended);
     EXPECT_FALSE(loaded);

@@ -40,8 +40,8 @@ std::vector<std::string> Subdirectories(const std::string& dir) {
     SearchRec r;
     for (int rc = FindFirst(AddBackslash(dir) + "*.*", faDirectory, r); rc == deOk;
          rc = FindNext(r))
-        if ((r.Attr & faDirectory) && !(r.Attr & (faHidden | faSysFile)) && r.Name != "." &&
-            r.Name != "..")
+        if ((r.Attr & faDirectory) && !(r.Attr & (faHidden | faSysFile | faDirLink)) &&
+            r.Name != "." && r.Name != "..")
             names.push_back(r.Name);
     FindClose(r);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -29,7 +29,9 @@ void SplitFullPath(const std::string& full, std::string& dir, std::string& name)
 
 bool IsDirectory(const std::string& full) {
     uint8_t attr = 0;
-    return !full.empty() && GetFileAttr(full, attr) == 0 && (attr & faDirectory);
+    // A link to a directory is never entered, whatever it is typed as.
+    return !full.empty() && GetFileAttr(full, attr) == 0 && (attr & faDirectory) &&
+           !(attr & faDirLink);
 }
 
 bool IsPlainFile(const std::string& full) {

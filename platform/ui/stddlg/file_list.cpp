@@ -17,8 +17,9 @@ bool IsDir(const SearchRec* r) {
     return r && (r->Attr & faDirectory);
 }
 
-// Entries the dialogs never offer: what DOS hides, devices and the like.
-constexpr uint8_t NotShown = faHidden | faSysFile | faVolumeID;
+// Entries the dialogs never offer: what DOS hides, devices and the like,
+// and links to directories, which could lead anywhere on the host.
+constexpr uint8_t NotShown = faHidden | faSysFile | faVolumeID | faDirLink;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dos/folder_names.h"
 // Real temporary folders mapped as drives C and D, and host-side helpers to
 // lay out and inspect what the DOS services did.
 
@@ -34,6 +35,8 @@ protected:
         ASSERT_EQ(mkdir(C.c_str(), 0755), 0);
         ASSERT_EQ(mkdir(D.c_str(), 0755), 0);
         SetDriveTable({{'C', C}, {'D', D}});
+        // A new temporary folder may reuse an inode an earlier test's had.
+        ForgetAliasBooks();
     }
 
     void TearDown() override {

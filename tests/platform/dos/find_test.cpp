@@ -84,7 +84,9 @@ TEST_F(Find, AttributeMasks) {
     ASSERT_EQ(mkdir((f + "DIR").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((f + ".git").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo((f + "PIPE").c_str(), 0644), 0);
-    ASSERT_EQ(symlink(D.c_str(), (f + "LINK").c_str()), 0);
+    ASSERT_EQ(symlink((C + "/SUB/DIR").c_str(), (f + "LINK").c_str()), 0);
+    // Out of the drive: not there at all, for any mask.
+    ASSERT_EQ(symlink(D.c_str(), (f + "OUTSIDE").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (f + "DANGLE").c_str()), 0);
 
     auto all = Attrs("C:\\SUB\\*.*", faAnyFile);
@@ -146,7 +148,7 @@ TEST_F(Find, ATreeWalkNeverEntersALinkedDirectory) {
     CollectTree("C:\\TREE\\", files, 0);
     EXPECT_EQ(files, (std::vector<std::string>{"C:\\TREE\\SUB\\IN.NC"}));
     auto attrs = Attrs("C:\\TREE\\SUB\\*.*", faDirectory);
-    EXPECT_EQ(attrs["TOD"], faDirectory | faDirLink);
+    EXPECT_EQ(attrs.count("TOD"), 0u) << "a link out of the drive is not there";
     EXPECT_EQ(attrs["UP"], faDirectory | faDirLink);
 }
 

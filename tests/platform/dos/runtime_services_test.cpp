@@ -48,9 +48,13 @@ TEST_F(Program, ItsPathIsADosPathThroughTheDriveTable) {
     std::string host;
     ASSERT_EQ(DosToHostPath(dos, host), deOk);
     EXPECT_EQ(host, real);
-    // No drive holds the program's folder.
-    SetDriveTable({{'C', C}});
-    EXPECT_EQ(ProgramPath(dos), dePathNotFound);
+    // No drive holds the program's folder: the highest free letter is
+    // mapped to it, so settings and help are still found beside it.
+    SetDriveTable({{'C', C}, {'Z', D}});
+    ASSERT_EQ(ProgramPath(dos), deOk);
+    EXPECT_EQ(dos.substr(0, 3), "Y:\\");
+    ASSERT_EQ(DosToHostPath(dos, host), deOk);
+    EXPECT_EQ(host, real);
 }
 
 TEST_F(Program, HostPathsShowTheirAliases) {

@@ -26,12 +26,30 @@ TEST_F(SaveFile, ReplacesAndKeepsThePermissions) {
     EXPECT_TRUE(HostExists(C + "/Fresh.nc"));
 }
 
-TEST_F(SaveFile, ThroughALinkTheFileItPointsToIsReplaced) {
-    WriteHost(D + "/REAL.NC", "old");
-    ASSERT_EQ(symlink((D + "/REAL.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
+TEST_F(SaveFile, ThroughALinkInsideTheDriveTheFileItPointsToIsReplaced) {
+    ASSERT_EQ(mkdir((C + "/REAL").c_str(), 0755), 0);
+    WriteHost(C + "/REAL/PROG.NC", "old");
+    ASSERT_EQ(symlink((C + "/REAL/PROG.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
     std::string reason;
     ASSERT_EQ(SaveFileReplacing("C:\\LINK.NC", "new", 3, reason), deOk) << reason;
-    EXPECT_EQ(ReadHost(D + "/REAL.NC"), "new");
+    EXPECT_EQ(ReadHost(C + "/REAL/PROG.NC"), "new");
+    struct stat st {};
+    ASSERT_EQ(lstat((C + "/LINK.NC").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A link that leads out of the drive is not there: a save through it must
+// not write outside, and the link itself stays as it was.
+TEST_F(SaveFile, ThroughALinkOutOfTheDriveNothingOutsideIsWritten) {
+    WriteHost(D + "/OUTSIDE.NC", "outside");
+    ASSERT_EQ(symlink((D + "/OUTSIDE.NC").c_str(), (C + "/LINK.NC").c_str()), 0);
+    ASSERT_EQ(mkdir((D + "/DIR").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((D + "/DIR").c_str(), (C + "/OUT").c_str()), 0);
+    std::string reason;
+    EXPECT_NE(SaveFileReplacing("C:\\LINK.NC", "new", 3, reason), deOk);
+    EXPECT_NE(SaveFileReplacing("C:\\OUT\\NEW.NC", "new", 3, reason), deOk);
+    EXPECT_EQ(ReadHost(D + "/OUTSIDE.NC"), "outside");
+    EXPECT_EQ(Entries(D + "/DIR"), std::vector<std::string>{});
     struct stat st {};
     ASSERT_EQ(lstat((C + "/LINK.NC").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));

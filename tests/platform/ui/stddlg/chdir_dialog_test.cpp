@@ -2,6 +2,7 @@
 // Chdir and Revert move it, and that OK changes the DOS current directory.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,36 @@ TEST_F(ChDirDialogTest, HasNoDataRecord) {
     EXPECT_EQ(d->DataSize(), 0u);
     EXPECT_TRUE(d->StartDir.empty()) << "cdNoLoadDir leaves the tree for later";
     delete d;
+}
+
+} // namespace
+
+namespace {
+
+// A drive holding a link to a folder outside it, and one to a folder inside:
+// the tree shows neither, and a typed path through the outside one is not a
+// directory; the working folder never leaves the drive.
+TEST_F(ChDirDialogTest, LinksToFoldersAreNeitherShownNorEntered) {
+    ASSERT_EQ(symlink(D.c_str(), (C + "/CNC/PROGS/OUT").c_str()), 0);
+    ASSERT_EQ(symlink((C + "/OTHER").c_str(), (C + "/CNC/PROGS/IN").c_str()), 0);
+    Open();
+    EXPECT_EQ(Tree(),
+              (std::vector<std::string>{"C:\\", "└─┬CNC", "  └─┬PROGS", "    ├──A", "    └──B"}))
+        << DumpScreen(ui->Term());
+    for (const char* typed : {"C:\\CNC\\PROGS\\OUT", "OUT\\DDIR", "C:\\CNC\\PROGS\\IN"}) {
+        ui->Key(kbCtrlY);
+        ui->Type(typed);
+        ui->Key(kbEnter);
+        EXPECT_TRUE(ui->Contains("Invalid directory.")) << typed << DumpScreen(ui->Term());
+        ui->Key(kbEnter);
+        EXPECT_FALSE(ended) << typed;
+    }
+    ui->Key(kbEsc);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(CurrentDir(), "C:\\CNC\\PROGS");
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd).rfind(C, 0), 0u) << cwd;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/stddlg/file_list.h"
 #include "tests/platform/ui/stddlg/stddlg_fixture.h"
 #include "tests/support/local_time.h"
+#include "tests/support/tree_digest.h"
 
 namespace {
 
@@ -301,6 +302,36 @@ TEST_F(FileDialogTest, HistoryId100IsSharedBetweenDialogs) {
     EXPECT_EQ(TrimmedAt(InputX, InputY + 2, 12), "*.*") << DumpScreen(ui->Term());
     EXPECT_NE(TrimmedAt(InputX, InputY + 3, 12), "PROG.NC");
     EXPECT_EQ(HistoryCount(101), 1) << "only its own line's text";
+}
+
+} // namespace
+
+namespace {
+
+// A link inside the drive to a folder outside it: the Open dialog does not
+// list it, a name typed through it is not found, and nothing outside is read
+// or written.
+TEST_F(FileDialogTest, ALinkOutOfTheDriveIsNotListedAndNotFollowed) {
+    WriteHost(D + "/SECRET.NC", "outside the drive");
+    ASSERT_EQ(symlink(D.c_str(), (C + "/CNC/OUT").c_str()), 0);
+    ASSERT_EQ(symlink((D + "/SECRET.NC").c_str(), (C + "/CNC/LINKED.NC").c_str()), 0);
+    const TreeDigest before = DigestTree(D);
+    OpenDialog();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"B.TXT", "PROG.NC", "SUB\\", "ZDIR\\", "..\\"}))
+        << DumpScreen(ui->Term());
+    for (const char* typed : {"OUT\\SECRET.NC", "C:\\CNC\\OUT\\SECRET.NC", "LINKED.NC"}) {
+        ui->Key(kbCtrlY);
+        ui->Type(typed);
+        ui->Key(kbEnter);
+        EXPECT_FALSE(ended) << typed;
+        EXPECT_TRUE(ui->Contains("File not found.") || ui->Contains("Invalid drive or directory."))
+            << typed << DumpScreen(ui->Term());
+        ui->Key(kbEnter);
+    }
+    ui->Key(kbEsc);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(name, "*.*");
+    EXPECT_EQ(DigestChanges(before, DigestTree(D)), "");
 }
 
 } // namespace

@@ -1,0 +1,421 @@
+#include "platform/dos/replacing_file.h"
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/folder_names.h"
+#include "platform/dos/host_entry.h"
+#include "platform/dos/host_error.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/names.h"
+#include "platform/dos/open_files.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// ---- named temporaries removed when a signal ends the program ----
+//
+// Where the file system cannot hold an unnamed file, the temporary has a
+// name until it is renamed; a handler removes it before the signal goes on
+// to whatever handled it before (the terminal's restore, then the default).
+
+constexpr int kSlots = 8;
+char g_temps[kSlots][PATH_MAX];
+volatile sig_atomic_t g_tempUsed[kSlots];
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_prev[NSIG];
+bool g_ours[NSIG];
+int g_tempCount = 0;
+
+void OnEndSignal(int sig) {
+    const int savedErrno = errno;
+    for (int i = 0; i < kSlots; ++i)
+        if (g_tempUsed[i]) {
+            unlink(g_temps[i]);
+            g_tempUsed[i] = 0;
+        }
+    sigaction(sig, &g_prev[sig], nullptr);
+    g_ours[sig] = false;
+    raise(sig);
+    errno = savedErrno;
+}
+
+void InstallTempHandlers() {
+    for (int sig : kEndSignals) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue; // nohup
+        struct sigaction sa {};
+        sa.sa_handler = OnEndSignal;
+        sa.sa_flags = SA_RESTART;
+        sigemptyset(&sa.sa_mask);
+        g_prev[sig] = old;
+        g_ours[sig] = true;
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void RemoveTempHandlers() {
+    for (int sig : kEndSignals)
+        if (g_ours[sig]) {
+            sigaction(sig, &g_prev[sig], nullptr);
+            g_ours[sig] = false;
+        }
+}
+
+int RegisterTemp(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kSlots; ++i)
+        if (!g_tempUsed[i]) {
+            std::memcpy(g_temps[i], path.c_str(), path.size() + 1);
+            g_tempUsed[i] = 1;
+            if (g_tempCount++ == 0) InstallTempHandlers();
+            return i;
+        }
+    return -1;
+}
+
+void UnregisterTemp(int slot) {
+    if (slot < 0 || !g_tempUsed[slot]) return;
+    g_tempUsed[slot] = 0;
+    if (--g_tempCount == 0) RemoveTempHandlers();
+}
+
+// The few system calls that put a complete file in its place run with the
+// end signals held, so that no temporary is left between them.
+class HoldEndSignals {
+public:
+    HoldEndSignals() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : kEndSignals) sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, &Old);
+    }
+    ~HoldEndSignals() { sigprocmask(SIG_SETMASK, &Old, nullptr); }
+
+private:
+    sigset_t Old;
+};
+
+std::string TempNameNow() {
+    static unsigned counter = 0;
+    struct timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    char buf[64];
+    snprintf(buf, sizeof buf, "%s%d-%lx-%u", ReplacingTemporaryPrefix, int(getpid()),
+             static_cast<unsigned long>(ts.tv_nsec), ++counter);
+    return buf;
+}
+
+std::string DirOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == 0) return "/";
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool UsableHostName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.size() <= NAME_MAX &&
+           name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+           !IsReplacingTemporary(name);
+}
+
+bool ProcFdUsable() {
+    static int usable = -1;
+    if (usable < 0) usable = access("/proc/self/fd", X_OK) == 0;
+    return usable == 1;
+}
+
+} // namespace
+
+ReplacingFile::~ReplacingFile() {
+    Abandon();
+}
+
+int ReplacingFile::Fail(int code, const std::string& what, int err) {
+    if (err) SetHostError(err);
+    Why = what;
+    if (!LastHostError().empty()) Why += ": " + LastHostError();
+    Abandon();
+    return code;
+}
+
+int ReplacingFile::Begin(const std::string& dosPath, ReplaceRule rule, const HostIdentity* expect) {
+    Abandon();
+    ClearHostError();
+    Why.clear();
+    ResolvedPath r;
+    int rc = ResolveDosPath(dosPath, r);
+    if (rc) return Fail(rc, DosErrorText(rc));
+    if (r.IsRoot()) return Fail(deAccessDenied, "It is a directory");
+    if (!r.LeafExists) {
+        int drive;
+        bool absolute;
+        std::vector<std::string> comps;
+        SplitDosPath(dosPath, drive, absolute, comps);
+        if (comps.empty() || !IsCreatableName(comps.back()))
+            return Fail(dePathNotFound, "The name cannot be created");
+    }
+    return Start(r.Drive, r.HostDir, r.Leaf, r.LeafExists, rule, expect);
+}
+
+int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& hostName,
+                                 ReplaceRule rule, const HostIdentity* expect) {
+    Abandon();
+    ClearHostError();
+    Why.clear();
+    ResolvedPath r;
+    int rc = ResolveDosPath(dosDir, r);
+    if (rc) return Fail(rc, DosErrorText(rc));
+    struct stat st {};
+    if (!r.LeafExists || stat(r.HostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Fail(dePathNotFound, DosErrorText(dePathNotFound));
+    if (!UsableHostName(hostName)) return Fail(dePathNotFound, "The name cannot be created");
+    const std::string path = JoinHost(r.HostPath, hostName);
+    const bool exists = lstat(path.c_str(), &st) == 0;
+    if (exists && !StaysInsideDrive(DriveRoot(r.Drive), path))
+        return Fail(deFileNotFound, "It leads out of the drive");
+    return Start(r.Drive, r.HostPath, hostName, exists, rule, expect);
+}
+
+int ReplacingFile::Start(int drive, const std::string& hostDir, const std::string& leaf,
+                         bool leafExists, ReplaceRule rule, const HostIdentity* expect) {
+    Rule = rule;
+    Expect = expect ? *expect : HostIdentity{};
+    Folder = hostDir;
+    Leaf = leaf;
+    if (leafExists) {
+        HostEntryInfo info;
+        const std::string path = JoinHost(hostDir, leaf);
+        int err = StatHostEntry(AT_FDCWD, path.c_str(), info);
+        if (err) return Fail(DosCodeOfErrno(err, true), "Cannot look at the file", err);
+        if (info.Attr & faDirectory) return Fail(deAccessDenied, "It is a directory");
+        if (info.Attr & faSysFile) return Fail(deAccessDenied, "It is not a plain file");
+        if (info.Attr & faReadOnly) return Fail(deAccessDenied, "The file is read-only");
+        if (rule == rrAbsent) return Fail(deAccessDenied, "A file of that name exists");
+        if (rule == rrSame && !Expect.SameFile(info.Dev, info.Ino))
+            return Fail(deFileNotFound, "The name now stands for another file");
+        // Writing a file over itself under a second name would read what it
+        // is writing.
+        if (IsOpenForReading(info.Dev, info.Ino))
+            return Fail(deAccessDenied, "The file is open for reading");
+        // Through a link the file it points to is replaced, not the link.
+        char real[PATH_MAX];
+        if (!realpath(path.c_str(), real))
+            return Fail(DosCodeOfErrno(errno, true), "Cannot look at the file", errno);
+        Folder = DirOf(real);
+        Leaf = BaseOf(real);
+        struct stat old {};
+        if (stat(real, &old) != 0)
+            return Fail(DosCodeOfErrno(errno, true), "Cannot look at the file", errno);
+        Mode = old.st_mode & 07777;
+        HaveOwner = true;
+        Uid = old.st_uid;
+        Gid = old.st_gid;
+        Expect.Dev = old.st_dev;
+        Expect.Ino = old.st_ino;
+        Rule = rrSame; // from here on it is that file or nothing
+    } else {
+        if (rule == rrSame) return Fail(deFileNotFound, DosErrorText(deFileNotFound));
+        mode_t mask = umask(0);
+        umask(mask);
+        Mode = 0666 & ~mask;
+        Rule = rrAbsent;
+    }
+
+    DirFd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
+    if (!FdInsideDrive(DirFd, drive)) return Fail(dePathNotFound, "It leads out of the drive");
+
+    // An unnamed file vanishes with the process however it ends, even by
+    // SIGKILL; where the file system has none, a hidden named one.
+    if (ProcFdUsable()) {
+        Fd = openat(DirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (Fd >= 0) {
+            Unnamed = true;
+            return deOk;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
+    }
+    for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
+        TempName = TempNameNow();
+        Fd = openat(DirFd, TempName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
+                    0600);
+        if (Fd < 0 && errno != EEXIST) {
+            int err = errno;
+            TempName.clear();
+            return Fail(DosCodeOfErrno(err, false), "Cannot create a file in the folder", err);
+        }
+    }
+    if (Fd < 0) {
+        TempName.clear();
+        return Fail(deAccessDenied, "Cannot create a file in the folder", EEXIST);
+    }
+    Slot = RegisterTemp(JoinHost(Folder, TempName));
+    return deOk;
+}
+
+int ReplacingFile::Write(const void* buf, uint32_t count, uint32_t& done) {
+    done = 0;
+    ClearHostError();
+    if (Fd < 0) return deFileNotOpen;
+    const char* p = static_cast<const char*>(buf);
+    while (done < count) {
+        ssize_t n = write(Fd, p + done, count - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            int err = n == 0 ? ENOSPC : errno;
+            SetHostError(err);
+            Why = std::string("Cannot write the file: ") + LastHostError();
+            if (err == ENOSPC || err == EDQUOT || err == EFBIG) return deOk; // short write
+            return deDiskWrite;
+        }
+    }
+    return deOk;
+}
+
+int ReplacingFile::CopyFrom(DosFile& in, uint32_t count, uint32_t& done, bool& readShort, char* buf,
+                            uint32_t bufSize) {
+    done = 0;
+    readShort = false;
+    ClearHostError();
+    if (Fd < 0 || in.Fd < 0) return deFileNotOpen;
+    while (done < count && KernelCopy) {
+        ssize_t n = copy_file_range(in.Fd, nullptr, Fd, nullptr, count - done, 0);
+        if (n > 0) {
+            done += uint32_t(n);
+            continue;
+        }
+        if (n == 0) {
+            readShort = true; // the source ended early
+            return deOk;
+        }
+        if (errno == EINTR) continue;
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+            SetHostError(errno);
+            Why = std::string("Cannot write the file: ") + LastHostError();
+            return deOk;
+        }
+        // Not between these two files (another file system, an old kernel):
+        // the plain way from here on.
+        KernelCopy = false;
+    }
+    while (done < count) {
+        uint32_t want = count - done < bufSize ? count - done : bufSize, got = 0;
+        int rc = in.BlockRead(buf, want, got);
+        if (rc) return rc;
+        if (got == 0) {
+            readShort = true;
+            return deOk;
+        }
+        uint32_t put = 0;
+        rc = Write(buf, got, put);
+        done += put;
+        if (rc || put < got) return rc;
+        if (got < want) {
+            readShort = true;
+            return deOk;
+        }
+    }
+    return deOk;
+}
+
+int ReplacingFile::Commit(bool flush) {
+    ClearHostError();
+    if (Fd < 0) return Fail(deFileNotOpen, "Nothing to write");
+    if (fchmod(Fd, mode_t(Mode)) != 0)
+        return Fail(deAccessDenied, "Cannot set the permissions", errno);
+    if (HaveOwner && fchown(Fd, uid_t(Uid), gid_t(Gid)) != 0) {
+        // Only the superuser may give a file away; ours keeps our owner.
+    }
+    if (flush && fsync(Fd) != 0) return Fail(deDiskWrite, "Cannot write the file", errno);
+    if (!Unnamed) {
+        // A network file system may report a lost write only here.
+        int rc = close(Fd);
+        Fd = -1;
+        if (rc != 0 && errno != EINTR) return Fail(deDiskWrite, "Cannot write the file", errno);
+    }
+
+    HoldEndSignals hold;
+    struct stat now {};
+    const bool occupied = fstatat(DirFd, Leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (Rule == rrAbsent && occupied)
+        return Fail(deAccessDenied, "A file of that name appeared meanwhile");
+    if (Rule == rrSame && (!occupied || !Expect.SameFile(now.st_dev, now.st_ino)))
+        return Fail(deFileNotFound, "The file was changed meanwhile");
+
+    if (Unnamed) {
+        char proc[64];
+        snprintf(proc, sizeof proc, "/proc/self/fd/%d", Fd);
+        if (Rule == rrAbsent) {
+            // Linking cannot replace: a name taken at the last moment stays.
+            if (linkat(AT_FDCWD, proc, DirFd, Leaf.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
+        } else {
+            std::string temp = TempNameNow();
+            if (linkat(AT_FDCWD, proc, DirFd, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
+            if (renameat(DirFd, temp.c_str(), DirFd, Leaf.c_str()) != 0) {
+                int err = errno;
+                unlinkat(DirFd, temp.c_str(), 0);
+                return Fail(DosCodeOfErrno(err, true), "Cannot replace the file", err);
+            }
+        }
+        close(Fd);
+        Fd = -1;
+    } else if (Rule == rrAbsent) {
+        if (renameat2(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), RENAME_NOREPLACE) != 0) {
+            int err = errno;
+            if (err != EINVAL && err != ENOSYS)
+                return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
+            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) != 0)
+                return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
+            unlinkat(DirFd, TempName.c_str(), 0);
+        }
+    } else if (renameat(DirFd, TempName.c_str(), DirFd, Leaf.c_str()) != 0) {
+        return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
+    }
+    if (!TempName.empty()) {
+        UnregisterTemp(Slot);
+        Slot = -1;
+        TempName.clear();
+    }
+    if (flush) fsync(DirFd);
+    close(DirFd);
+    DirFd = -1;
+    ForgetFolderNames(Folder);
+    return deOk;
+}
+
+void ReplacingFile::Abandon() {
+    if (Fd >= 0) close(Fd);
+    Fd = -1;
+    if (!TempName.empty() && DirFd >= 0) unlinkat(DirFd, TempName.c_str(), 0);
+    if (!TempName.empty()) {
+        UnregisterTemp(Slot);
+        Slot = -1;
+    }
+    TempName.clear();
+    if (DirFd >= 0) close(DirFd);
+    DirFd = -1;
+    Unnamed = false;
+}
