@@ -60,8 +60,11 @@ std::string THexDumpList::GetText(int item, int) {
     return HexDumpLine(static_cast<int32_t>(int64_t{item} * 16), bytes);
 }
 
-int OpenViewedFile(const TFilePanel&, const TFileEntry&, const std::string& full, DosFile& file) {
-    return file.Open(full, fmRead);
+int OpenViewedFile(const TFilePanel&, const TFileEntry& entry, const std::string& full,
+                   DosFile& file) {
+    // The entry shown, or nothing: a name that now leads to another file
+    // gives file not found.
+    return file.Open(full, fmRead, &entry.Host);
 }
 
 void ViewHex() {

@@ -60,12 +60,19 @@ TEST(ExchangeSortOrderTest, EqualsTheExchangeSortOnRandomTablesWithManyTies) {
 
 TEST(ExchangeSortOrderTest, KeysOrderAsTheListingRuleInEveryMode) {
     // Bytes above 127, a prefix, equal names, the top bit of the date.
-    const std::vector<TFileEntry> entries = {{"A", "B", 0x20, 5, 0x80000000u},
-                                             {"AB", "", 0x20, 5, 1},
-                                             {"\x82X", "Z", 0x20, -1, 7},
-                                             {"A", "", 0x20, 0x7FFFFFFF, 1},
-                                             {"ZZZZZZZZ", "ZZZ", 0x20, 5, 0xFFFFFFFFu},
-                                             {"A", "C", 0x20, 0, 0}};
+    auto entry = [](const char* name, const char* ext, int32_t size, uint32_t time) {
+        TFileEntry e;
+        e.Name = name;
+        e.Ext = ext;
+        e.Attr = 0x20;
+        e.Size = size;
+        e.Time = time;
+        return e;
+    };
+    const std::vector<TFileEntry> entries = {
+        entry("A", "B", 5, 0x80000000u),  entry("AB", "", 5, 1),
+        entry("\x82X", "Z", -1, 7),       entry("A", "", 0x7FFFFFFF, 1),
+        entry("ZZZZZZZZ", "ZZZ", 5, ~0u), entry("A", "C", 0, 0)};
     for (int mode = 0; mode < 4; ++mode)
         for (const TFileEntry& a : entries)
             for (const TFileEntry& b : entries)
