@@ -235,6 +235,20 @@ struct Sizes {
     int Rounds;
 };
 
+// The program started on drive C = root, Tools, Commander.
+bool OpenCommander(Session& s, const std::string& bin, const std::string& root) {
+    if (!s.Start(bin, root)) return false;
+    s.Settle(0.5);
+    s.Send("\x1bt"); // Tools
+    s.Settle(0.3);
+    s.Send("n"); // Commander
+    s.Settle(0.5);
+    if (s.Seen.find("Commander") != std::string::npos) return true;
+    std::fprintf(stderr, "no commander on the screen; it showed:\n%s\n", s.Seen.c_str());
+    s.Stop();
+    return false;
+}
+
 void Report(const char* what, double ours, double anchor, const char* anchorName, double goal) {
     if (ours < 0 || anchor <= 0) {
         std::printf("%-44s not measured\n", what);
@@ -331,15 +345,7 @@ int main(int argc, char** argv) {
                 z.BigFolder, huge);
 
     Session s;
-    if (!s.Start(bin, root)) return 1;
-    s.Settle(0.5);
-    s.Send("\x1bt"); // Tools
-    s.Settle(0.3);
-    s.Send("n"); // Commander
-    s.Settle(0.5);
-    if (s.Seen.find("Commander") == std::string::npos) {
-        std::fprintf(stderr, "no commander on the screen; it showed:\n%s\n", s.Seen.c_str());
-        s.Stop();
+    if (!OpenCommander(s, bin, root)) {
         RemoveTree(base);
         return 1;
     }
@@ -419,24 +425,33 @@ int main(int argc, char** argv) {
         s.Settle(0.3);
     }
 
-    // The hex view of C:\HUGE.BIN.
-    s.Send(ctrlPgUp + down + down + down);
-    s.Settle(0.2);
-    double hexOpen = s.Timed("x", "HEADMARK");
-    s.Settle(0.2);
-    double hexEnd = s.Timed(ctrlPgDn, "TAILMARK");
-    s.Settle(0.2);
-    long rss = s.ResidentKiB();
-    s.Send(ctrlPgUp);
-    s.Settle(0.3);
+    s.Stop();
+
+    // The hex view of C:\HUGE.BIN, in a program of its own, so that its
+    // memory is not what the folders above left behind.
+    Session h;
+    if (!OpenCommander(h, bin, root)) {
+        RemoveTree(base);
+        return 1;
+    }
+    h.Send(ctrlPgUp + down + down + down);
+    h.Settle(0.2);
+    const long rssBefore = h.ResidentKiB();
+    double hexOpen = h.Timed("x", "HEADMARK");
+    h.Settle(0.2);
+    double hexEnd = h.Timed(ctrlPgDn, "TAILMARK");
+    h.Settle(0.2);
+    const long rss = h.ResidentKiB();
+    h.Send(ctrlPgUp);
+    h.Settle(0.3);
     std::vector<double> pages;
     for (int i = 0; i < (quick ? 10 : 50); ++i) {
-        pages.push_back(s.TimedBurst(pgDn));
-        s.Settle(0.05);
+        pages.push_back(h.TimedBurst(pgDn));
+        h.Settle(0.05);
     }
-    s.Send("\x1b");
-    s.Settle(0.3);
-    s.Stop();
+    h.Send("\x1b");
+    h.Settle(0.3);
+    h.Stop();
 
     Report("copy of one file (best)", Best(copyOurs), Best(copyCp), "cp", 1.3);
     Report("copy of the tree (best)", Best(treeOurs), Best(treeCp), "cp -r", 2.0);
@@ -446,8 +461,8 @@ int main(int argc, char** argv) {
     ReportAbs("hex view: opening", hexOpen, 50);
     ReportAbs("hex view: Ctrl-PgDn to the end", hexEnd, 50);
     ReportAbs("hex view: page down (median)", Median(pages), 2);
-    std::printf("%-44s %8.1f MB (goal < 20 MB)\n", "hex view: resident memory at the end",
-                rss / 1024.0);
+    std::printf("%-44s %8.1f MB (goal < 20 MB; %.1f MB before it opened)\n",
+                "hex view: resident memory at the end", rss / 1024.0, rssBefore / 1024.0);
     RemoveTree(base);
     return 0;
 }
