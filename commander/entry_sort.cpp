@@ -60,6 +60,11 @@ TSortKey EntrySortKey(const TFileEntry& e, int16_t sortMode, bool isDir) {
     }
 }
 
+bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode) {
+    if (sortMode < SortByName || sortMode > SortByTime) return false;
+    return EntrySortKey(a, sortMode, false) < EntrySortKey(b, sortMode, false);
+}
+
 // Why this gives the exchange sort's order. One pass of that sort at place i
 // walks the chain of strict running minima from i on: each one moves to the
 // place of the next, and the last (the first occurrence of the smallest key)

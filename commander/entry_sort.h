@@ -17,9 +17,16 @@ struct TSortKey {
     bool operator==(const TSortKey& o) const = default;
 };
 
-// The key of a file entry in a sort mode (0 to 3), one that orders exactly as
-// FileGoesBefore does; the key of a directory (name alone) with isDir.
+// The key of a file entry in a sort mode (0 to 3): Name then Ext, Ext then
+// Name, Size largest first then Name, Time newest first (unsigned: a date
+// past 2043 has its top bit set and is still the newest) then Name; texts
+// by their bytes, a prefix first. The key of a directory (Name alone) with
+// isDir.
 TSortKey EntrySortKey(const TFileEntry& entry, int16_t sortMode, bool isDir);
+
+// True when file a goes before file b in this sort mode; never in a mode
+// outside 0 to 3, which keeps the order of the directory.
+bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode);
 
 // The permutation the exchange sort makes of items with these keys: item
 // order[k] ends at place k.

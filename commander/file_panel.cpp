@@ -128,32 +128,6 @@ std::string EntryInfo(const TFileEntry& entry) {
     return line;
 }
 
-// Byte order; a prefix comes before the longer string.
-static int CompareText(const std::string& a, const std::string& b) {
-    return a.compare(b);
-}
-
-bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode) {
-    switch (sortMode) {
-    case SortByName: {
-        int c = CompareText(a.Name, b.Name);
-        return c < 0 || (c == 0 && CompareText(a.Ext, b.Ext) < 0);
-    }
-    case SortByExt: {
-        int c = CompareText(a.Ext, b.Ext);
-        return c < 0 || (c == 0 && CompareText(a.Name, b.Name) < 0);
-    }
-    case SortBySize:
-        return a.Size > b.Size || (a.Size == b.Size && CompareText(a.Name, b.Name) < 0);
-    case SortByTime:
-        // Unsigned: a packed date past 2043 has its top bit set and is still
-        // the newest.
-        return a.Time > b.Time || (a.Time == b.Time && CompareText(a.Name, b.Name) < 0);
-    default:
-        return false; // an unknown order keeps the order of the directory
-    }
-}
-
 static void SortDirectories(TFilePanel* panel) {
     SortEntryRange(panel->Entries, 0, panel->DirCount, panel->SortMode, true);
 }

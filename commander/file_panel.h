@@ -95,8 +95,6 @@ std::string EntryLine(const TFileEntry& entry);
 std::string EntryInfo(const TFileEntry& entry);
 // Kilobytes rounded up: 0 gives 0, 1024 gives 1, 1025 gives 2.
 int32_t SizeInK(int32_t size);
-// True when a goes before b among the files in this sort mode.
-bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode);
 
 // Forgets the panel pointers (tests).
 void ResetFilePanels();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commander/entry_sort.h"
 #include "commander/file_panel.h"
 #include "platform/terminal/keys.h"
 #include "tests/commander/commander_ui_fixture.h"
