@@ -45,4 +45,11 @@ TEST(FormatStrTest, LongNumbers) {
     EXPECT_EQ(FormatStr("%x", {65520L}), "FFF0");
 }
 
+TEST(KeepEndTest, ALongTextKeepsItsEndBehindDots) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {12, "C:\\CNC\\PROG\\"}, {11, "...NC\\PROG\\"}, {4, "...\\"}, {3, "OG\\"}, {0, ""}};
+    for (auto [width, expected] : cases)
+        EXPECT_EQ(KeepEnd("C:\\CNC\\PROG\\", width), expected) << width;
+}
+
 } // namespace
