@@ -184,7 +184,7 @@ void ReadDirectory(TFilePanel* panel) {
             room = AddEntry(panel, rec);
     }
     FindClose(rec);
-    panel->DirCount = static_cast<int16_t>(panel->Entries->Count());
+    panel->DirCount = panel->Entries->Count();
     SortDirectories(panel);
     for (std::size_t i = 0; i < files.size() && room; ++i) room = AddEntry(panel, files[i]);
     BuildLines(panel);

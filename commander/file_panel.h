@@ -39,7 +39,7 @@ public:
     char DriveLetter = 'C';
     int16_t SortMode = SortByName;
     int16_t DriveIndex = 0;
-    int16_t DirCount = 0;
+    int DirCount = 0; // not 16 bits: a folder may hold more than 32,767 folders
     // Ends in "\" once listed: C:\ or C:\PROGS\OLD\.
     std::string Path;
     // Display lines (std::string*), item I describing entry I; shown by the

@@ -119,6 +119,28 @@ TEST_F(PanelScaleTest, AFolderOf17000FilesIsListedWhole) {
     EXPECT_EQ(lines.back().substr(0, 12), "f16999   nc ") << DumpScreen(ui->Term());
 }
 
+TEST_F(PanelScaleTest, MoreFoldersThanA16BitCountStayAheadOfTheFiles) {
+    MakeDir("MANY");
+    for (int i = 0; i < 32800; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/MANY/D%05d", i);
+        ASSERT_EQ(mkdir((C + name).c_str(), 0755), 0);
+    }
+    File("MANY/A.NC", "x");
+    File("MANY/B.NC", "x");
+    Open();
+    ui->Type(" ");
+    ASSERT_EQ(RangeOf(true), 32802);
+    int dirs = 0;
+    ui->Call([&] { dirs = LeftPanel->DirCount; });
+    EXPECT_EQ(dirs, 32800);
+    const std::vector<std::string> names = EntryNames(true);
+    EXPECT_EQ(names[0], "D00000");
+    EXPECT_EQ(names[32799], "D32799");
+    EXPECT_EQ(names[32800], "A.NC");
+    EXPECT_EQ(names[32801], "B.NC");
+}
+
 TEST_F(PanelScaleTest, AFolderTooDeepToSearchIsNotEnteredAndSaysSo) {
     // 27 levels of eight letters make a DOS path of 246 characters; one more
     // level would need 258 with "*.*", over the 255 a DOS path may have.
