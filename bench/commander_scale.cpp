@@ -464,5 +464,11 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8.1f MB (goal < 20 MB; %.1f MB before it opened)\n",
                 "hex view: resident memory at the end", rss / 1024.0, rssBefore / 1024.0);
     RemoveTree(base);
-    return 0;
+    // A step whose screen never came is a failure of the program, not a figure.
+    bool all = hexOpen >= 0 && hexEnd >= 0 && rss > 0;
+    for (const auto* v : {&copyOurs, &copyCp, &treeOurs, &treeCp, &delOurs, &delRm, &enterOurs,
+                          &lsAnchor, &resort, &pages})
+        for (double t : *v) all = all && t >= 0;
+    if (!all) std::printf("some steps did not reach their screen\n");
+    return all ? 0 : 1;
 }
