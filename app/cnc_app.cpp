@@ -155,7 +155,9 @@ bool TCncApp::RunTool(uint16_t command) {
 
 void TCncApp::OpenFile() {
     std::string name = "*.*";
-    auto* d = new TFileDialog("*.*", "Open file", "~N~ame", fdOpenButton, 100);
+    // A name that does not exist yet opens an empty editor under it: that
+    // is how an operator starts a new program.
+    auto* d = new TFileDialog("*.*", "Open file", "~N~ame", fdOpenButton | fdNewFileOk, 100);
     if (ExecuteDialog(d, &name) != cmCancel) OpenEditorWindow(name, true);
 }
 

@@ -351,8 +351,14 @@ void TCalcEngine::ShowError(CalcError Code) {
     RefreshDisplay();
 }
 
+std::string TCalcEngine::SignedText() const {
+    if (SignChar == '-' && !DisplayText.empty() && DisplayText.front() == ' ')
+        return '-' + DisplayText.substr(1);
+    return SignChar + DisplayText;
+}
+
 std::string TCalcEngine::DisplayLineText() const {
-    std::string Line = SignChar + DisplayText;
+    std::string Line = SignedText();
     if (Line.size() > CalcDisplayMax) Line.resize(CalcDisplayMax);
     if (Line.size() < CalcDisplayAlign) Line.insert(0, CalcDisplayAlign - Line.size(), ' ');
     return Line;
@@ -370,5 +376,5 @@ void TCalcEngine::BeginEntry() {
 }
 
 TReal TCalcEngine::ReadDisplay() const {
-    return ReadRealText(SignChar + DisplayText);
+    return ReadRealText(SignedText());
 }

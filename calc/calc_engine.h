@@ -80,11 +80,15 @@ public:
     void RefreshDisplay();
     // Starts a new number from "0" if a result is shown.
     void BeginEntry();
-    // SignChar followed by DisplayText, read as a number; 0 if unreadable.
+    // The number as shown (SignedText), read back; 0 if unreadable.
     TReal ReadDisplay() const;
 
-    // The display line as RefreshDisplay shows it: SignChar and DisplayText,
-    // cut to 30 characters, padded with blanks in front to 29.
+    // SignChar followed by DisplayText; a "-" takes the place of the blank
+    // that a positive scientific text starts with, so that a negated result,
+    // or a text recalled under a "-", is still one number.
+    std::string SignedText() const;
+    // The display line as RefreshDisplay shows it: SignedText, cut to 30
+    // characters, padded with blanks in front to 29.
     std::string DisplayLineText() const;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "calc/stack_dialog.h"
+#include "platform/terminal/keys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/collections.h"
 #include "platform/ui/input_line.h"
@@ -21,7 +22,7 @@ struct TKeypadButton {
 };
 
 // In tab order. The last one, the blank clear button, is therefore where
-// the focus rests at opening, so Enter or Space first clears.
+// the focus rests at opening, so Space first clears.
 // clang-format off
 const TKeypadButton Keypad[] = {
     {6, 4, 11, 6, "\x1B", cmCalcBack},
@@ -183,6 +184,14 @@ void TCalculatorDialog::InvReleased() {
 }
 
 void TCalculatorDialog::HandleEvent(TEvent& event) {
+    // On a calculator Enter is "=", wherever the focus rests; taken before
+    // the buttons see it, since a focused button would take it as a press
+    // (Space still presses the focused button).
+    if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEnter) {
+        Engine.ProcessKey('=');
+        ClearEvent(event);
+        return;
+    }
     TDialog::HandleEvent(event);
     if (event.What == evCommand) {
         const uint16_t Command = event.Message.Command;

@@ -145,36 +145,44 @@ void CalcArcCos(TReal X, TReal& Result, CalcError& Code) {
     Give(R, Result, Code);
 }
 
-// The hyperbolic functions refuse arguments beyond LnMax on both sides: the
-// upper test keeps e^X inside the range, the lower one e^-X, which would
-// otherwise carry the result beyond the range (or, far enough out, beyond
-// even the extended range).
+// The hyperbolic functions refuse arguments above LnMax, where e^X leaves
+// the range. Below -LnMax e^-X grows instead, and the result is an overflow
+// only where it really lies beyond the range of a real (about -88.72 for
+// sinh and cosh; tanh tends to -1 and never overflows there).
 void CalcSinh(TReal X, TReal& Result, CalcError& Code) {
     const long double x = X;
-    if (x > LnMax || x < -LnMax) return Fail(ceOverflow, Result, Code);
+    if (x > LnMax) return Fail(ceOverflow, Result, Code);
     Give((std::exp(x) - std::exp(-x)) / 2, Result, Code);
 }
 
 void CalcCosh(TReal X, TReal& Result, CalcError& Code) {
     const long double x = X;
-    if (x > LnMax || x < -LnMax) return Fail(ceOverflow, Result, Code);
+    if (x > LnMax) return Fail(ceOverflow, Result, Code);
     Give((std::exp(x) + std::exp(-x)) / 2, Result, Code);
 }
 
 void CalcTanh(TReal X, TReal& Result, CalcError& Code) {
     const long double x = X;
-    if (x > LnMax || x < -LnMax) return Fail(ceOverflow, Result, Code);
+    if (x > LnMax) return Fail(ceOverflow, Result, Code);
+    if (x < 0) {
+        // Divided through by e^-X, which far out exceeds even the extended
+        // range: e^2X only falls to 0 and the quotient to -1.
+        const long double E2 = std::exp(2 * x);
+        return Give((E2 - 1) / (E2 + 1), Result, Code);
+    }
     const long double Ep = std::exp(x), Em = std::exp(-x);
     Give((Ep - Em) / (Ep + Em), Result, Code);
 }
 
 void CalcArSinh(TReal X, TReal& Result, CalcError& Code) {
+    // The function is odd. Computed on |X|, the sum X + sqrt(X^2 + 1)
+    // cannot cancel, as it does for a negative X of large magnitude.
     const long double x = X;
+    const long double a = std::fabs(x);
     long double t = 0;
-    if (!Stored(x + std::sqrt(x * x + 1), t)) return Fail(ceOverflow, Result, Code);
-    // For a negative X of large magnitude the sum cancels to 0.
-    if (t <= 0) return Fail(ceArgNotPositive, Result, Code);
-    Give(std::log(t), Result, Code);
+    if (!Stored(a + std::sqrt(a * a + 1), t)) return Fail(ceOverflow, Result, Code);
+    const long double R = std::log(t);
+    Give(x < 0 ? -R : R, Result, Code);
 }
 
 void CalcArCosh(TReal X, TReal& Result, CalcError& Code) {

@@ -80,13 +80,18 @@ void TStackDialog::HandleEvent(TEvent& event) {
         ClearEvent(event);
     } else if (event.What == evBroadcast && event.Message.Command == cmListItemSelected &&
                event.Message.InfoPtr == StackList) {
-        CurrentText = StackList->GetText(StackList->Focused, StackTextMax);
+        CurrentText = HighlightedText();
         StackLine->SetText(CurrentText);
         // Only the notification we acted on is taken: a broadcast cleared
         // here would never reach the views after this dialog (the status
         // line misses a changed command set).
         ClearEvent(event);
     }
+}
+
+std::string TStackDialog::HighlightedText() const {
+    if (!CalcStack || CalcStack->Count() == 0) return {};
+    return StackList->GetText(StackList->Focused, StackTextMax);
 }
 
 bool TStackDialog::RoomForEntry() {
@@ -155,7 +160,10 @@ void StackWrite(TCalcEngine& Engine) {
 void StackRead(TCalcEngine& Engine) {
     if (Engine.EntryState == esError) return;
     auto* Dialog = new TStackDialog("StackRead", "", true);
-    if (RunOnDesktop(Dialog) != cmCancel) {
+    // Enter and "~O~k" mean the entry the user sees highlighted, picked or
+    // not; with nothing in the list there is nothing to recall.
+    if (RunOnDesktop(Dialog) != cmCancel && CalcStack && CalcStack->Count() > 0) {
+        CurrentText = Dialog->HighlightedText();
         // Only the text changes: the sign shown and the state of the entry
         // stay, so a number being typed goes on from the recalled text.
         Engine.DisplayText = CurrentText.substr(0, CalcDisplayMax);

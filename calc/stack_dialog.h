@@ -31,6 +31,8 @@ public:
     TInputLine* StackLine; // shows CurrentText; never takes the focus
 
     void HandleEvent(TEvent& event) override;
+    // The text of the entry the list highlights; empty for an empty list.
+    std::string HighlightedText() const;
 
 private:
     void Add();
@@ -44,6 +46,7 @@ private:
 // The two stack buttons of the calculator. Both do nothing while the engine
 // is locked by an error. StackWrite offers the display text without its
 // sign; whatever the user changed stays, however the dialog ends. StackRead
-// puts the picked text on the display unless the dialog was cancelled.
+// puts the highlighted entry on the display when the dialog ends with Enter
+// or "~O~k"; cancelled, or with an empty list, the display stays.
 void StackWrite(TCalcEngine& Engine);
 void StackRead(TCalcEngine& Engine);

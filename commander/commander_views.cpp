@@ -17,6 +17,12 @@ bool ViewableFile(std::string& full, TFileEntry*& entry) {
         return false;
     }
     full = panel->Path + EntryFullName(*entry);
+    // What is shown must be the file the operator chose, not whatever the
+    // name has come to mean since it was listed.
+    if (CheckListedEntry(full, entry->Host) != deOk) {
+        ErrorBox("Cannot Open\r\n" + full);
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "commander/copy_engine.h"
 
-#include <memory>
+#include <vector>
 
 #include "commander/progress_dialog.h"
 #include "dialogs/message_boxes.h"
@@ -44,19 +44,12 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
     }
     const std::string shown = dst.Shown();
 
-    uint8_t attr = 0;
-    {
-        SearchRec rec;
-        if (FindFirst(src, faAnyFile, rec) == deOk && rec.Host.SameFile(srcEntry.Dev, srcEntry.Ino))
-            attr = rec.Attr;
-        FindClose(rec);
-    }
-
     DosFile in;
     if (in.Open(src, fmRead, &srcEntry) != deOk) {
         CopyError("Cannot Open\r\n" + src);
         return false;
     }
+    const uint8_t attr = in.OpenedAttr();
     ReplacingFile out;
     if (out.BeginHostName(dst.Dir, dst.HostName, dst.Replace ? rrSame : rrAbsent,
                           dst.Replace ? &dst.Existing : nullptr) != deOk) {
@@ -69,22 +62,19 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
     // cutting a grown file at the old size and then erasing the source on
     // a move would lose its end.
     int64_t remaining = size;
-    int32_t actual = 0;
-    if (in.FileSize(actual) == deOk) remaining = actual;
+    if (in.IsOpen()) remaining = in.OpenedSize();
 
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[CopyBlockSize]);
-    if (!buffer) {
-        in.Close();
-        CopyError("Not Enought Memory!");
-        return false;
-    }
+    // Kept from copy to copy: a tree copy would otherwise map and unmap a
+    // megabyte for every file. Used only where the kernel cannot copy.
+    static std::vector<char> buffer;
+    if (buffer.empty()) buffer.resize(CopyBlockSize);
     do {
         const uint32_t block =
             remaining < CopyBlockSize ? static_cast<uint32_t>(remaining) : CopyBlockSize;
         remaining -= block;
         uint32_t done = 0;
         bool readShort = false;
-        const int rc = out.CopyFrom(in, block, done, readShort, buffer.get(), CopyBlockSize);
+        const int rc = out.CopyFrom(in, block, done, readShort, buffer.data(), CopyBlockSize);
         if (readShort || rc == deDiskRead) {
             in.Close();
             CopyError("Error Reading\r\n" + src);

@@ -1,5 +1,7 @@
 #include "commander/progress_dialog.h"
 
+#include <chrono>
+
 #include "platform/ui/label.h"
 #include "platform/ui/program.h"
 
@@ -52,9 +54,19 @@ namespace {
 // The operations run inside one event of the commander, and the screen
 // reaches the terminal only between events: without this the window would
 // never be seen while it has something to say.
-void ShowNow() {
-    if (Application && ProgressDialog && ProgressDialog->GetState(sfVisible))
+//
+// A tree copy changes the texts for every file, thousands a second; nobody
+// reads faster than a few frames a second, and drawing each one would cost
+// more than copying a small file. So between shows, a frame at most every
+// 40 ms.
+void ShowNow(bool force = false) {
+    static std::chrono::steady_clock::time_point last;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - last < std::chrono::milliseconds(40)) return;
+    if (Application && ProgressDialog && ProgressDialog->GetState(sfVisible)) {
         Application->FlushScreen();
+        last = now;
+    }
 }
 
 } // namespace
@@ -100,7 +112,7 @@ void StepProgress() {
 
 void ShowProgress() {
     if (ProgressDialog) ProgressDialog->Show();
-    ShowNow();
+    ShowNow(true);
 }
 
 void HideProgress() {

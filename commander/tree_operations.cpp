@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <set>
 
 #include "commander/copy_engine.h"
 #include "commander/entry_operations.h"
@@ -81,8 +82,8 @@ TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
         }
         if (LowMemory()) return FindClose(rec), crLowMemory;
         if (!Append(TreeFiles, p + rec.Name)) return FindClose(rec), crTooMany;
-        TreeFileEntries.push_back(
-            TTreeEntry{rec.Host, targetRel + CopyTargetName(rec.Host, rec.Name)});
+        TreeFileEntries.push_back(TTreeEntry{
+            rec.Host, targetRel + CopyTargetName(rec.Host, rec.Name), rec.Time, rec.Size});
         TreeBytes += rec.Size;
     }
     FindClose(rec);
@@ -92,7 +93,7 @@ TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
     int rc = FindFirst(p + "*.*", faDirectory, rec);
     if (rc == deOk) {
         if (!Append(TreeDirs, p + ".")) return FindClose(rec), crTooMany;
-        TreeDirEntries.push_back(TTreeEntry{HostIdentity{}, targetRel});
+        TreeDirEntries.push_back(TTreeEntry{HostIdentity{}, targetRel, rec.Time, 0});
     }
     for (; rc == deOk; rc = FindNext(rec)) {
         if (rec.Name == "." || rec.Name == "..") continue;
@@ -173,6 +174,9 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     const int dirs = TreeDirs->Count();
     const int files = TreeFiles->Count();
 
+    // Folders this operation made are empty: nothing in them can exist
+    // already, so their files need no look for a target of that name.
+    std::set<std::string> made;
     for (int i = 0; i < dirs; ++i) {
         const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
         if (rel.size() < 2) continue;
@@ -180,6 +184,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         SearchRec rec;
         const int found = FindFirst(targetDir, faDirectory, rec);
         FindClose(rec);
+        if (found != deOk) made.insert(rel);
         // Something of that name that is not a plain directory (a file, a
         // link to a directory elsewhere) must not receive the files: writing
         // through a link would change what the operator never chose.
@@ -200,16 +205,10 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         const TTreeEntry& entry = TreeFileEntries[static_cast<std::size_t>(i)];
         TCopyTarget dst;
         SplitTarget(target->Path + entry.TargetRel, dst.Dir, dst.HostName);
-        SearchRec src;
-        uint32_t srcTime = 0;
-        int32_t srcSize = 0;
-        if (FindFirst(f, FileMask, src) == deOk) {
-            srcTime = src.Time;
-            srcSize = src.Size;
-        }
-        FindClose(src);
+        const uint32_t srcTime = entry.Time;
+        const std::string rel = entry.TargetRel.substr(0, entry.TargetRel.find_last_of('\\') + 1);
         SearchRec existing;
-        if (FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
+        if (!made.count(rel) && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
             if (existing.Attr != faArchive) continue;
             if (policy == OverwriteUnset) {
                 policy = AskOverwriteMethod();
@@ -223,7 +222,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         }
         SetProgressTexts(opName, f, dst.Shown(), false);
         TMoveOutcome outcome;
-        if (!CopyFileData(f, entry.Host, dst, srcSize, move, &outcome)) break;
+        if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) break;
         if (!outcome.SourceKept) ++moved;
     }
     HideProgress();

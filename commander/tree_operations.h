@@ -35,6 +35,8 @@ extern int SkippedEntries;
 struct TTreeEntry {
     HostIdentity Host;
     std::string TargetRel;
+    uint32_t Time = 0; // what the walk found, for the overwrite policy
+    int32_t Size = 0;
 };
 extern std::vector<TTreeEntry> TreeFileEntries;
 extern std::vector<TTreeEntry> TreeDirEntries;

@@ -113,9 +113,11 @@ void TFileViewer::ReadFile(const std::string& fileName) {
                 atEnd = true;
                 break;
             }
-            if (c == CR) {
+            // CR, CR LF and, as files are written on this host, a lone LF
+            // each end a line.
+            if (c == CR || c == LF) {
                 store();
-                afterCR = true;
+                afterCR = c == CR;
                 continue;
             }
             inLine = true;

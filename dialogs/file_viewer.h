@@ -47,8 +47,8 @@ public:
     // Only a viewer whose file could be opened is worth showing.
     bool Valid(uint16_t command) override;
 
-    // Reads the whole file: lines end at CR (with an LF right after it), a
-    // lone LF is part of the line, Ctrl-Z ends the file. Stops early, without
+    // Reads the whole file: lines end at CR LF, at a CR alone and at an LF
+    // alone, Ctrl-Z ends the file. Stops early, without
     // a word, on a read error or when memory runs low.
     void ReadFile(const std::string& fileName);
 };

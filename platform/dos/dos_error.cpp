@@ -3,6 +3,7 @@
 #include "platform/dos/host_error.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 std::string LastHost;
@@ -86,4 +87,23 @@ int DosCodeOfErrno(int err, bool leaf) {
 int HostFailure(int err, bool leaf) {
     SetHostError(err);
     return DosCodeOfErrno(err, leaf);
+}
+
+int WriteHostBlock(int fd, const void* buf, uint32_t count, uint32_t& done) {
+    done = 0;
+    const char* p = static_cast<const char*>(buf);
+    while (done < count) {
+        ssize_t n = write(fd, p + done, count - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            int err = n == 0 ? ENOSPC : errno;
+            SetHostError(err);
+            if (err == ENOSPC || err == EFBIG || err == EDQUOT) return deOk; // a short write
+            return err == EBADF ? deAccessDenied : deDiskWrite;
+        }
+    }
+    return deOk;
 }

@@ -210,6 +210,12 @@ std::string DriveRoot(int drive) {
     return Drives[drive].Root;
 }
 
+const std::string& DriveRootAsResolved(int drive) {
+    static const std::string none;
+    if (drive < 0 || drive > 25) return none;
+    return Drives[drive].Root;
+}
+
 std::vector<std::string> DriveCurrentComps(int drive) {
     EnsureDrives();
     if (drive < 0 || drive > 25) return {};

@@ -55,17 +55,14 @@ std::string TypedLeaf(const std::string& path) {
     return comps.empty() ? std::string() : comps.back();
 }
 
-bool IsShortTransferErrno(int err) {
-    return err == ENOSPC || err == EFBIG || err == EDQUOT;
-}
-
 } // namespace
 
 DosFile::~DosFile() {
     Close();
 }
 
-DosFile::DosFile(DosFile&& o) noexcept : Fd(o.Fd), Reading(o.Reading), Dev(o.Dev), Ino(o.Ino) {
+DosFile::DosFile(DosFile&& o) noexcept
+    : Fd(o.Fd), Reading(o.Reading), Dev(o.Dev), Ino(o.Ino), Attr(o.Attr), Size(o.Size) {
     o.Fd = -1;
     o.Reading = false;
 }
@@ -77,6 +74,8 @@ DosFile& DosFile::operator=(DosFile&& o) noexcept {
         Reading = o.Reading;
         Dev = o.Dev;
         Ino = o.Ino;
+        Attr = o.Attr;
+        Size = o.Size;
         o.Fd = -1;
         o.Reading = false;
     }
@@ -131,6 +130,8 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     }
     Dev = st.st_dev;
     Ino = st.st_ino;
+    Attr = info.Attr;
+    Size = int32_t(st.st_size);
     Reading = mode != fmWrite;
     if (Reading) NoteOpenForReading(Dev, Ino);
     return deOk;
@@ -190,21 +191,7 @@ int DosFile::BlockWrite(const void* buf, uint32_t count, uint32_t& done) {
     done = 0;
     ClearHostError();
     if (Fd < 0) return deFileNotOpen;
-    const char* p = static_cast<const char*>(buf);
-    while (done < count) {
-        ssize_t n = write(Fd, p + done, count - done);
-        if (n > 0) {
-            done += uint32_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            int err = n == 0 ? ENOSPC : errno;
-            SetHostError(err);
-            if (IsShortTransferErrno(err)) return deOk; // a full disk is a short write
-            return err == EBADF ? deAccessDenied : deDiskWrite;
-        }
-    }
-    return deOk;
+    return WriteHostBlock(Fd, buf, count, done);
 }
 
 int DosFile::Seek(int64_t pos) {

@@ -44,12 +44,18 @@ public:
     int Close();
 
     bool IsOpen() const { return Fd >= 0; }
+    // The DOS attribute of the file when Open found it.
+    uint8_t OpenedAttr() const { return Attr; }
+    // Its size when opened.
+    int32_t OpenedSize() const { return Size; }
 
 private:
     friend class ReplacingFile; // copies from our descriptor in the kernel
     int Fd = -1;
     bool Reading = false;
     uint64_t Dev = 0, Ino = 0;
+    uint8_t Attr = 0;
+    int32_t Size = 0;
 };
 
 // With an identity, as DosFile::Open: that entry or nothing is erased.

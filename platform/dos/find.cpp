@@ -156,7 +156,7 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     std::vector<char> present(picked.size(), 0);
     StatAll(dirFd, *names, picked, infos, present);
     state->Results.reserve(state->Results.size() + picked.size());
-    const std::string root = DriveRoot(dir.Drive);
+    const std::string& root = DriveRootAsResolved(dir.Drive);
     for (size_t k = 0; k < picked.size(); ++k) {
         if (!present[k] || !MaskAdmits(infos[k].Attr, attr)) continue; // gone meanwhile, or masked
         // A link that leads out of the drive is not there at all.
@@ -188,7 +188,7 @@ int FindHostEntry(const std::string& dosDir, const std::string& hostName, Search
     const std::string path = JoinHost(dir.HostPath, hostName);
     HostEntryInfo info;
     if (StatHostEntry(AT_FDCWD, path.c_str(), info) != 0) return deFileNotFound;
-    if (info.Link && !StaysInsideDrive(DriveRoot(dir.Drive), path)) return deFileNotFound;
+    if (info.Link && !StaysInsideDrive(DriveRootAsResolved(dir.Drive), path)) return deFileNotFound;
     rec.Name = DosNameIn(dir.HostPath, hostName);
     rec.Attr = info.Attr;
     rec.Size = info.Size;

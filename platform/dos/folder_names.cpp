@@ -1,5 +1,6 @@
 #include "platform/dos/folder_names.h"
 
+#include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 
 #include <algorithm>
@@ -155,6 +156,7 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
 void ForgetAliasBooks() {
     Books.clear();
     Cache.clear();
+    ForgetResolvedFolders();
 }
 
 std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err) {
@@ -180,6 +182,7 @@ void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const Folde
 
 void ForgetFolderNames() {
     Cache.clear();
+    ForgetResolvedFolders();
 }
 
 void ForgetFolderNames(const std::string& hostDir) {

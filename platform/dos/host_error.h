@@ -3,6 +3,7 @@
 // failure and turn an errno into a DOS code.
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 void ClearHostError();
@@ -15,3 +16,8 @@ int DosCodeOfErrno(int err, bool leaf);
 
 // Records err and returns its DOS code.
 int HostFailure(int err, bool leaf);
+
+// Writes count bytes to a host descriptor as DOS writes a block: a full disk
+// (or a file size limit) is a short write with result 0 and the reason
+// recorded; any other failure is a write error.
+int WriteHostBlock(int fd, const void* buf, uint32_t count, uint32_t& done);

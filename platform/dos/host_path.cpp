@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
     if (!dir.empty() && dir.back() == '/') return dir + name;
@@ -23,11 +24,14 @@ namespace {
 // Finds the host entry a typed component means in hostDir: the entry of
 // exactly that name, else the one showing it as its DOS name, else the host
 // name ignoring case. Returns 0 (found), ENOENT, or another errno.
-int FindComponent(const std::string& hostDir, const std::string& typed, std::string& host) {
+int FindComponent(const std::string& hostDir, const std::string& typed, std::string& host,
+                  bool& maybeLink) {
     if (typed.find('\0') != std::string::npos || IsReplacingTemporary(typed)) return ENOENT;
     struct stat st {};
+    maybeLink = true;
     if (typed.size() <= NAME_MAX && lstat(JoinHost(hostDir, typed).c_str(), &st) == 0) {
         host = typed;
+        maybeLink = S_ISLNK(st.st_mode);
         return 0;
     }
     int err = errno;
@@ -51,7 +55,35 @@ bool Within(const std::string& root, const std::string& path) {
            (path.size() == root.size() || path[root.size()] == '/');
 }
 
+// Folders already resolved, by drive and the components that led there: a
+// tree operation looks up thousands of names in a few folders, and walking
+// each from the drive's root again costs several calls per component.
+// Aliases stay with their entries, so a path keeps meaning one host folder;
+// an entry is used only while that folder is still the one found (device and
+// inode), which also catches a component swapped for a link since.
+struct ResolvedFolder {
+    std::string Host;
+    std::vector<std::string> Comps;
+    dev_t Dev;
+    ino_t Ino;
+};
+std::unordered_map<std::string, ResolvedFolder> Resolved;
+constexpr size_t kResolvedMax = 256;
+
+std::string ResolvedKey(int drive, const std::vector<std::string>& comps, size_t count) {
+    std::string key(1, char('A' + drive));
+    for (size_t i = 0; i < count; ++i) {
+        key += '\0';
+        key += comps[i];
+    }
+    return key;
+}
+
 } // namespace
+
+void ForgetResolvedFolders() {
+    Resolved.clear();
+}
 
 bool StaysInsideDrive(const std::string& root, const std::string& hostPath) {
     struct stat st {};
@@ -63,7 +95,7 @@ bool StaysInsideDrive(const std::string& root, const std::string& hostPath) {
 }
 
 bool FdInsideDrive(int fd, int drive) {
-    std::string root = DriveRoot(drive);
+    const std::string& root = DriveRootAsResolved(drive);
     if (root.empty()) return false;
     char link[64], real[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -93,17 +125,40 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
     NormalizeComps(comps);
     r.Drive = drive;
     std::string dir = root;
-    for (size_t i = 0; i < comps.size(); ++i) {
+    size_t start = 0;
+    const std::string key = comps.size() > 1 ? ResolvedKey(drive, comps, comps.size() - 1) : "";
+    if (!key.empty()) {
+        auto hit = Resolved.find(key);
+        struct stat st {};
+        if (hit != Resolved.end()) {
+            if (stat(hit->second.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                st.st_dev == hit->second.Dev && st.st_ino == hit->second.Ino) {
+                dir = hit->second.Host;
+                r.Comps = hit->second.Comps;
+                start = comps.size() - 1;
+            } else {
+                Resolved.erase(hit);
+            }
+        }
+    }
+    for (size_t i = start; i < comps.size(); ++i) {
         std::string host;
-        int err = FindComponent(dir, comps[i], host);
+        bool maybeLink = true;
+        int err = FindComponent(dir, comps[i], host, maybeLink);
         // A link that leads out of the drive is not there at all.
-        if (!err && !StaysInsideDrive(root, JoinHost(dir, host))) err = ENOENT;
+        if (!err && maybeLink && !StaysInsideDrive(root, JoinHost(dir, host))) err = ENOENT;
         bool last = i + 1 == comps.size();
         if (err && !(last && err == ENOENT)) {
             SetHostError(err);
             return dePathNotFound;
         }
         if (last) {
+            if (!key.empty() && start == 0) {
+                struct stat st {};
+                if (Resolved.size() >= kResolvedMax) Resolved.clear();
+                if (stat(dir.c_str(), &st) == 0)
+                    Resolved[key] = ResolvedFolder{dir, r.Comps, st.st_dev, st.st_ino};
+            }
             r.HostDir = dir;
             r.LeafExists = err == 0;
             r.Leaf = err ? comps[i] : host;

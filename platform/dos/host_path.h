@@ -36,10 +36,16 @@ bool StaysInsideDrive(const std::string& root, const std::string& hostPath);
 // path was resolved.
 bool FdInsideDrive(int fd, int drive);
 
+// Drops every folder resolution kept for speed (a folder was renamed).
+void ForgetResolvedFolders();
+
 std::string JoinHost(const std::string& dir, const std::string& name);
 
 // The canonical host folder of a drive, or empty when it is not a drive.
 std::string DriveRoot(int drive);
+// The same without looking whether the folder still exists, for a path
+// that was just resolved on that drive.
+const std::string& DriveRootAsResolved(int drive);
 
 // The current directory of a drive as host names below its root.
 std::vector<std::string> DriveCurrentComps(int drive);

@@ -135,13 +135,19 @@ bool UsableHostName(const std::string& name) {
            !IsReplacingTemporary(name);
 }
 
+bool g_namedOnly = false;
+
 bool ProcFdUsable() {
     static int usable = -1;
     if (usable < 0) usable = access("/proc/self/fd", X_OK) == 0;
-    return usable == 1;
+    return usable == 1 && !g_namedOnly;
 }
 
 } // namespace
+
+void ReplacingFilesUseNamedTemporaries(bool named) {
+    g_namedOnly = named;
+}
 
 ReplacingFile::~ReplacingFile() {
     Abandon();
@@ -182,10 +188,10 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     ResolvedPath r;
     int rc = ResolveDosPath(dosDir, r);
     if (rc) return Fail(rc, DosErrorText(rc));
-    struct stat st {};
-    if (!r.LeafExists || stat(r.HostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return Fail(dePathNotFound, DosErrorText(dePathNotFound));
+    // Not a folder (or gone) shows when the folder is opened below.
+    if (!r.LeafExists) return Fail(dePathNotFound, DosErrorText(dePathNotFound));
     if (!UsableHostName(hostName)) return Fail(dePathNotFound, "The name cannot be created");
+    struct stat st {};
     const std::string path = JoinHost(r.HostPath, hostName);
     const bool exists = lstat(path.c_str(), &st) == 0;
     if (exists && !StaysInsideDrive(DriveRoot(r.Drive), path))
@@ -232,8 +238,12 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Rule = rrSame; // from here on it is that file or nothing
     } else {
         if (rule == rrSame) return Fail(deFileNotFound, DosErrorText(deFileNotFound));
-        mode_t mask = umask(0);
-        umask(mask);
+        // The program never changes its mask, so it is read once.
+        static const mode_t mask = [] {
+            mode_t m = umask(0);
+            umask(m);
+            return m;
+        }();
         Mode = 0666 & ~mask;
         Rule = rrAbsent;
     }
@@ -275,22 +285,9 @@ int ReplacingFile::Write(const void* buf, uint32_t count, uint32_t& done) {
     done = 0;
     ClearHostError();
     if (Fd < 0) return deFileNotOpen;
-    const char* p = static_cast<const char*>(buf);
-    while (done < count) {
-        ssize_t n = write(Fd, p + done, count - done);
-        if (n > 0) {
-            done += uint32_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            int err = n == 0 ? ENOSPC : errno;
-            SetHostError(err);
-            Why = std::string("Cannot write the file: ") + LastHostError();
-            if (err == ENOSPC || err == EDQUOT || err == EFBIG) return deOk; // short write
-            return deDiskWrite;
-        }
-    }
-    return deOk;
+    int rc = WriteHostBlock(Fd, buf, count, done);
+    if (done < count) Why = std::string("Cannot write the file: ") + LastHostError();
+    return rc;
 }
 
 int ReplacingFile::CopyFrom(DosFile& in, uint32_t count, uint32_t& done, bool& readShort, char* buf,

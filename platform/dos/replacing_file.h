@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+// As on a file system without unnamed files (network shares, some USB
+// sticks): every temporary gets a name. For tests of that path.
+void ReplacingFilesUseNamedTemporaries(bool named);
+
 enum ReplaceRule {
     rrAny,    // whatever the name holds when the file is complete is replaced
     rrAbsent, // the name must still be free: a file that appeared meanwhile stays

@@ -29,6 +29,9 @@ public:
     void Suspend() override;
     void Resume() override;
     void Beep() override { ++beeps_; }
+    bool Monochrome() const override { return monochrome_; }
+    // Stands for a terminal without colours from now on.
+    void SetMonochrome(bool mono) { monochrome_ = mono; }
 
     // --- input ---
     // A new size: the screen keeps what fits, and a Resize event is queued.
@@ -113,5 +116,6 @@ private:
     int flushes_ = 0, cellsWritten_ = 0, cellsChanged_ = 0;
     int lastReadTimeout_ = 0, reads_ = 0, beeps_ = 0;
     bool suspended_ = false;
+    bool monochrome_ = false;
     int suspends_ = 0;
 };

@@ -128,6 +128,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
         close(fd);
         return nullptr;
     }
+    t->SetEndOnHangUp(true);
     return t;
 }
 
@@ -264,6 +265,7 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     decoder_.SetUtf8(utf8_);
     mouseOn_ = kMouseOn;
     mouseOff_ = kMouseOff;
+    TerminalGuardCatchStop(mouseOff_, mouseOn_);
 
     width_ = COLS;
     height_ = LINES;
@@ -311,9 +313,12 @@ void NcursesTerminal::SetUpColours() {
     }
     if (!has_colors()) {
         colors_ = 0;
+        // As the PC's monochrome screen read them (see Terminal::Monochrome).
+        // Shadows (dark grey on black) stay plain.
         for (int a = 0; a < 256; ++a) {
             if ((a >> 4) & 7) attrOf_[a] |= A_REVERSE;
-            if (a & 8) attrOf_[a] |= A_BOLD;
+            if ((a & 8) && a != 0x08) attrOf_[a] |= A_BOLD;
+            if ((a & 7) == 1) attrOf_[a] |= A_UNDERLINE;
         }
         return;
     }
@@ -522,6 +527,7 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
                 decoder_.Feed(buf, static_cast<size_t>(n), NowMs());
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 hungUp_ = true;
+                if (endOnHangUp_) TerminalGuardHangUp();
             }
         }
     }

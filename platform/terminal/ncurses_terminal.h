@@ -36,12 +36,16 @@ public:
     void Suspend() override;
     void Resume() override;
     void Beep() override;
+    bool Monochrome() const override { return colors_ == 0; }
 
     // What the terminal offers, as found at Open.
     int Colors() const { return colors_; }
     bool Utf8() const { return utf8_; }
     // The terminal stopped answering (hung up); reads then only wait.
     bool HungUp() const { return hungUp_; }
+    // Whether losing the terminal ends the program (as SIGHUP does); so
+    // for the controlling terminal Open takes.
+    void SetEndOnHangUp(bool end) { endOnHangUp_ = end; }
 
 private:
     NcursesTerminal() = default;
@@ -83,6 +87,7 @@ private:
 
     InputDecoder decoder_;
     bool hungUp_ = false;
+    bool endOnHangUp_ = false;
     // The Linux console's descriptor for its shift state; -1 elsewhere.
     int consoleFd_ = -1;
     bool suspended_ = false;

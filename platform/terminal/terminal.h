@@ -84,4 +84,10 @@ public:
     virtual void Resume() = 0;
 
     virtual void Beep() {}
+
+    // A terminal without colours. It then reads attributes as the PC's
+    // monochrome screen did: a background other than black is reverse
+    // video, the intensity bit is bold, foreground 1 (blue) is underlined.
+    // The application draws with its monochrome palette on such a terminal.
+    virtual bool Monochrome() const { return false; }
 };

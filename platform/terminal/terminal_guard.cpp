@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_guard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +28,9 @@ void (*g_restore)() = nullptr;
 volatile sig_atomic_t g_armed = 0;
 bool g_installed = false;
 int g_pipe[2] = {-1, -1};
+constexpr size_t kMouseMax = 64;
+char g_mouseOff[kMouseMax], g_mouseOn[kMouseMax];
+size_t g_mouseOffLen = 0, g_mouseOnLen = 0;
 
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -71,6 +75,34 @@ void OnResize(int) {
     if (g_pipe[1] >= 0) {
         [[maybe_unused]] ssize_t r = write(g_pipe[1], &c, 1);
     }
+    errno = savedErrno;
+}
+
+void OnStop(int sig) {
+    const int savedErrno = errno;
+    const bool armed = g_armed;
+    if (armed) WriteAll(g_fd, g_mouseOff, g_mouseOffLen);
+    const struct sigaction& before = g_old[SIGTSTP];
+    if (before.sa_flags & SA_SIGINFO) {
+        if (before.sa_sigaction) before.sa_sigaction(sig, nullptr, nullptr);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(sig); // leaves the screen, stops, redraws on return
+    } else {
+        // Nobody else handles it: stop as the default would.
+        struct sigaction dfl {
+        }, ours{};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        sigaction(SIGTSTP, &dfl, &ours);
+        sigset_t tstp;
+        sigemptyset(&tstp);
+        sigaddset(&tstp, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+        raise(SIGTSTP);
+        sigaction(SIGTSTP, &ours, nullptr);
+    }
+    // Continued.
+    if (armed && g_armed) WriteAll(g_fd, g_mouseOn, g_mouseOnLen);
     errno = savedErrno;
 }
 
@@ -137,6 +169,39 @@ bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error) {
     g_ours[SIGWINCH] = true;
     g_installed = true;
     return true;
+}
+
+void TerminalGuardCatchStop(const std::string& mouseOff, const std::string& mouseOn) {
+    if (!g_installed || g_ours[SIGTSTP]) return;
+    g_mouseOffLen = std::min(mouseOff.size(), kMouseMax);
+    memcpy(g_mouseOff, mouseOff.data(), g_mouseOffLen);
+    g_mouseOnLen = std::min(mouseOn.size(), kMouseMax);
+    memcpy(g_mouseOn, mouseOn.data(), g_mouseOnLen);
+    struct sigaction old {};
+    sigaction(SIGTSTP, nullptr, &old);
+    // Started with stops ignored (no job control): nothing to do.
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
+    struct sigaction sa {};
+    sa.sa_handler = OnStop;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    g_old[SIGTSTP] = old;
+    g_ours[SIGTSTP] = true;
+    sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void TerminalGuardHangUp() {
+    RestoreTerminalNow();
+    struct sigaction old {};
+    sigaction(SIGHUP, nullptr, &old);
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) signal(SIGHUP, SIG_DFL);
+    sigset_t hup;
+    sigemptyset(&hup);
+    sigaddset(&hup, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+    raise(SIGHUP);
+    // A handler of someone else's that returned: end all the same.
+    _exit(128 + SIGHUP);
 }
 
 void TerminalGuardRemove() {

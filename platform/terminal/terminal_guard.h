@@ -27,6 +27,15 @@ struct TerminalGuardSetup {
 // Installs the handlers (leaving alone a signal the caller ignores) and the
 // resize pipe. False with a message when the pipe cannot be made.
 bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error);
+// The terminal is gone (end of file, an I/O error, hung up): ends the
+// program as SIGHUP does, also when SIGHUP is ignored (nohup), for a
+// program without its terminal has no one left to serve.
+[[noreturn]] void TerminalGuardHangUp();
+// Stop and continue (SIGTSTP, then SIGCONT): the terminal's own stop
+// handling (ncurses') runs as before, with mouseOff sent before it and
+// mouseOn after the program continues, so that a stopped program leaves no
+// mouse reporting on in the shell. Called once ncurses has its handler in.
+void TerminalGuardCatchStop(const std::string& mouseOff, const std::string& mouseOn);
 // Puts the handlers of before back; nothing is restored by the guard after.
 void TerminalGuardRemove();
 // The guard's terminal was given back (restored) by the backend itself.

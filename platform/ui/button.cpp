@@ -89,7 +89,9 @@ void TButton::HandleEvent(TEvent& event) {
                 }
             } while (MouseEvent(event, evMouseMove));
             // Released outside: nothing happens.
-            if (down && !clickRect.Contains(MakeLocal(event.Mouse.Where))) down = false;
+            if (down &&
+                (event.Mouse.ReleaseLost || !clickRect.Contains(MakeLocal(event.Mouse.Where))))
+                down = false;
             DrawState(false);
             if (down) Press();
         }

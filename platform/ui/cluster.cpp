@@ -114,7 +114,8 @@ void TCluster::HandleEvent(TEvent& event) {
         while (MouseEvent(event, evMouseMove)) {
         }
         // Released on the item it went down on: that item is pressed.
-        if (FindSel(MakeLocal(event.Mouse.Where)) == Sel && i == Sel && ButtonState(Sel)) {
+        if (!event.Mouse.ReleaseLost && FindSel(MakeLocal(event.Mouse.Where)) == Sel && i == Sel &&
+            ButtonState(Sel)) {
             Press(Sel);
             DrawView();
         }

@@ -69,9 +69,22 @@ void TDesktop::Tile(const TRect& r) {
     auto wins = Windows(this, true);
     int n = static_cast<int>(wins.size());
     if (n == 0) return;
-    // As square a grid as the count allows, more columns than rows.
+    const int w = r.B.X - r.A.X, h = r.B.Y - r.A.Y;
+    // Every window gets at least the largest minimum size among them.
+    TPoint least{1, 1};
+    for (TView* v : wins) {
+        TPoint mn, mx;
+        v->SizeLimits(mn, mx);
+        least.X = std::max(least.X, mn.X);
+        least.Y = std::max(least.Y, mn.Y);
+    }
+    const int maxCols = std::max(1, w / least.X), maxRows = std::max(1, h / least.Y);
+    // As square a grid as the count allows, more columns than rows; fewer
+    // columns when they would be too narrow, more when the rows would be
+    // too low and the width has room.
     int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-    int w = r.B.X - r.A.X, h = r.B.Y - r.A.Y;
+    cols = std::min(cols, maxCols);
+    while (cols < std::min(n, maxCols) && (n + cols - 1) / cols > maxRows) ++cols;
     int i = 0;
     for (int c = 0; c < cols; ++c) {
         // The last columns take the extra windows when the count is odd.
@@ -79,6 +92,12 @@ void TDesktop::Tile(const TRect& r) {
         for (int k = 0; k < inCol; ++k, ++i) {
             TRect b(r.A.X + w * c / cols, r.A.Y + h * k / inCol, r.A.X + w * (c + 1) / cols,
                     r.A.Y + h * (k + 1) / inCol);
+            // A cell below the minimum grows, towards the top left where
+            // it would leave the desktop.
+            const TPoint s{std::max(b.B.X - b.A.X, least.X), std::max(b.B.Y - b.A.Y, least.Y)};
+            b.A.X = std::max(r.A.X, std::min(b.A.X, r.B.X - s.X));
+            b.A.Y = std::max(r.A.Y, std::min(b.A.Y, r.B.Y - s.Y));
+            b.B = b.A + s;
             wins[n - 1 - i]->Locate(b);
         }
     }

@@ -33,6 +33,10 @@ struct TMouseEventData {
     bool DoubleClick = false;
     uint8_t Wheel = 0;
     uint16_t ShiftState = 0;
+    // A release made up because the real one never came (a key, or a
+    // second without mouse reports, ended the drag): what was dragged stays
+    // where it is, but nothing counts as clicked.
+    bool ReleaseLost = false;
 };
 
 struct TKeyDownEventData {

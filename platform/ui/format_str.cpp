@@ -1,8 +1,11 @@
 #include "platform/ui/format_str.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
+
+constexpr std::size_t MaxFieldWidth = 255;
 
 std::string Decimal(long n) {
     // Through unsigned, so the most negative number does not overflow.
@@ -54,9 +57,11 @@ std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg>
             else
                 zero = true;
         }
+        // A field is at most a string long; a wider one pads to that.
         std::size_t width = 0;
         for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
-            width = width * 10 + static_cast<std::size_t>(format[i] - '0');
+            width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(format[i] - '0'),
+                                          MaxFieldWidth);
         if (i >= format.size() || (format[i] != 's' && format[i] != 'd' && format[i] != 'x')) {
             out.append(format.substr(start, i - start));
             continue;

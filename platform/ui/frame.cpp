@@ -84,7 +84,7 @@ bool TFrame::TrackIcon(TEvent& event, int x) {
     while (MouseEvent(event, evMouseMove | evMouseAuto)) {
     }
     TPoint p = MakeLocal(event.Mouse.Where);
-    return p.Y == 0 && p.X >= x && p.X <= x + 2;
+    return !event.Mouse.ReleaseLost && p.Y == 0 && p.X >= x && p.X <= x + 2;
 }
 
 void TFrame::DragOwner(TEvent& event, uint8_t mode) {

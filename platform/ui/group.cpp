@@ -194,8 +194,9 @@ void TGroup::SetState(uint16_t aState, bool enable) {
 }
 
 void TGroup::ChangeBounds(const TRect& bounds) {
-    TPoint delta = (bounds.B - bounds.A) - Size;
+    const TPoint was = LayoutSize;
     SetBounds(bounds);
+    const TPoint delta = LayoutSize - was;
     if (delta.X != 0 || delta.Y != 0) {
         for (TView* v : std::vector<TView*>(Subviews)) {
             TRect r;

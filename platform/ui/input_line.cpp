@@ -2,28 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ui/control_keys.h"
+
 namespace {
 constexpr uint8_t LeftArrow = 0x11;
 constexpr uint8_t RightArrow = 0x10;
-
-// The control-letter keys that older keyboards' users still type for the
-// cursor keys.
-uint16_t CtrlToArrow(uint16_t key) {
-    switch (key) {
-    case kbCtrlS:
-        return kbLeft;
-    case kbCtrlD:
-        return kbRight;
-    case kbCtrlG:
-        return kbDel;
-    case kbCtrlV:
-        return kbIns;
-    case kbCtrlH:
-        return kbBack;
-    default:
-        return key;
-    }
-}
 } // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int maxLen) : TView(bounds), MaxLen(maxLen) {
@@ -162,7 +145,7 @@ void TInputLine::HandleEvent(TEvent& event) {
     if (event.What != evKeyDown) return;
 
     const int len = static_cast<int>(Data.size());
-    uint16_t key = CtrlToArrow(event.KeyDown.KeyCode);
+    uint16_t key = ControlLetterKey(event.KeyDown.KeyCode);
     bool extend = false;
     if ((event.KeyDown.ShiftState & kbShift) &&
         (key == kbLeft || key == kbRight || key == kbHome || key == kbEnd)) {

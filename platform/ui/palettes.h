@@ -27,6 +27,25 @@ inline constexpr char cpAppColor[] =
     "\x70\x7F\x7A\x13\x13\x70\x70\x7F\x7E\x20\x2B\x2F\x78\x2E\x70\x30"
     "\x3F\x3E\x1F\x2F\x1A\x20\x72\x31\x31\x30\x2F\x3E\x31\x13\x38\x00";
 
+// The same entries for a terminal without colours, in the attributes it
+// reads (see Terminal::Monochrome): 07 normal, 0F bold, 70 reverse, 78
+// reverse bold, 01 underline, 09 bold underline, 79 reverse bold underline.
+// Selection, focus, the default button, shortcut letters and disabled items
+// each differ from what lies beside them; enabled items are bolder than
+// disabled ones.
+inline constexpr char cpAppMonochrome[] =
+    "\x07"                             // 1 desktop
+    "\x78\x70\x79\x0F\x07\x09"         // 2-7 menus
+    "\x07\x0F\x0F\x07\x70\x07\x70\x07" // 8-15 blue window
+    "\x07\x0F\x0F\x07\x70\x07\x70\x07" // 16-23 cyan window
+    "\x07\x0F\x0F\x07\x70\x07\x70\x07" // 24-31 gray window
+    // 32-63 dialog: frames, scroll bar, static text, labels, buttons
+    // (normal, default, focused, disabled, shortcut, shadow), clusters,
+    // input line, history, list, information pane, disabled cluster item
+    "\x07\x0F\x0F\x07\x70\x07\x07\x0F\x09\x70\x78\x0F\x07\x79\x07\x07"
+    "\x0F\x09\x70\x0F\x78\x70\x07\x07\x70\x07\x70\x0F\x07\x07\x01\x07";
+static_assert(sizeof(cpAppMonochrome) == sizeof(cpAppColor));
+
 // Window palettes: indexes into the application palette.
 inline constexpr char cpBlueWindow[] = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F";
 inline constexpr char cpCyanWindow[] = "\x10\x11\x12\x13\x14\x15\x16\x17";

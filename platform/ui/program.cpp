@@ -1,5 +1,6 @@
 #include "platform/ui/program.h"
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,7 +97,7 @@ TDesktop* TProgram::InitDesktop(TRect r) {
 }
 
 TPalette TProgram::GetPalette() const {
-    return VL_PALETTE(cpAppColor);
+    return Term.Monochrome() ? VL_PALETTE(cpAppMonochrome) : VL_PALETTE(cpAppColor);
 }
 
 void TProgram::DestroyLater(TView* p) {
@@ -201,8 +202,21 @@ void TProgram::DosShell() {
     const char msg[] = "Type EXIT to return...\n";
     if (write(STDOUT_FILENO, msg, sizeof msg - 1) < 0) {
     }
+    // A shell without job control shares our process group: its Ctrl-C and
+    // Ctrl-\ would end the program with its editors. While it runs they are
+    // the shell's alone, as for any program that runs a command and waits.
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
     pid_t pid = fork();
     if (pid == 0) {
+        // The shell gets them as the program had them (exec resets a
+        // handler to the default; one ignored from the start stays so).
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
         execl(shell, shell, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -211,6 +225,8 @@ void TProgram::DosShell() {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
     Resume();
 }
 
@@ -296,6 +312,10 @@ void TProgram::GetEvent(TEvent& event) {
                                          sl->MouseInView(event.Mouse.Where)))
             sl->HandleEvent(event);
     }
+}
+
+void TProgram::ForgetMouseButtons() {
+    Mouse.Held = 0;
 }
 
 void TProgram::PutEvent(TEvent& event) {

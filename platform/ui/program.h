@@ -80,6 +80,10 @@ public:
     // for a view that closes itself from inside its own HandleEvent.
     void DestroyLater(TView* p);
 
+    // The buttons are taken as up (a drag ended without its release), so
+    // no more auto-repeat events are made for them.
+    void ForgetMouseButtons();
+
     // Counters for tests and benchmarks.
     uint64_t EmptyEvents = 0;
     uint64_t Flushes = 0;

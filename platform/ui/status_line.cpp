@@ -107,7 +107,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
             if (TStatusItem* u = under(); u != t) DrawSelect(t = u);
         }
         // Released on an item whose command is enabled.
-        t = under();
+        t = event.Mouse.ReleaseLost ? nullptr : under();
         DrawSelect(nullptr);
         if (t && CommandEnabled(t->Command)) {
             event.What = evCommand;

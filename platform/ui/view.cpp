@@ -1,6 +1,7 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <vector>
 
@@ -192,6 +193,7 @@ TRect TView::GetClipRect() const {
 void TView::SetBounds(const TRect& bounds) {
     Origin = bounds.A;
     Size = bounds.B - bounds.A;
+    LayoutSize = HasWanted && bounds == Derived ? DerivedLayout : Size;
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -208,24 +210,30 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    bounds = GetBounds();
-    auto growAxis = [&](int& i, int s, int d) {
-        if (GrowMode & gfGrowRel) {
-            int old = s - d;
-            if (old > 0) i = (i * s + (old >> 1)) / old;
-        } else {
-            i += d;
-        }
+    const TPoint now = Owner ? Owner->LayoutSize : TPoint{};
+    if (!HasWanted || GetBounds() != Derived) {
+        Wanted = GetBounds();
+        WantedFor = now - delta;
+        HasWanted = true;
+    }
+    bounds = Wanted;
+    auto growAxis = [&](int& i, int was, int is) {
+        if ((GrowMode & gfGrowRel) && was > 0)
+            i = (i * is + (was >> 1)) / was;
+        else
+            i += is - was;
     };
-    int sx = Owner ? Owner->Size.X : 0, sy = Owner ? Owner->Size.Y : 0;
-    if (GrowMode & gfGrowLoX) growAxis(bounds.A.X, sx, delta.X);
-    if (GrowMode & gfGrowHiX) growAxis(bounds.B.X, sx, delta.X);
-    if (GrowMode & gfGrowLoY) growAxis(bounds.A.Y, sy, delta.Y);
-    if (GrowMode & gfGrowHiY) growAxis(bounds.B.Y, sy, delta.Y);
+    if (GrowMode & gfGrowLoX) growAxis(bounds.A.X, WantedFor.X, now.X);
+    if (GrowMode & gfGrowHiX) growAxis(bounds.B.X, WantedFor.X, now.X);
+    if (GrowMode & gfGrowLoY) growAxis(bounds.A.Y, WantedFor.Y, now.Y);
+    if (GrowMode & gfGrowHiY) growAxis(bounds.B.Y, WantedFor.Y, now.Y);
+    DerivedLayout = bounds.B - bounds.A;
+    // Only what is drawn is clamped; the layout keeps the size it asked for.
     TPoint mn, mx;
     SizeLimits(mn, mx);
     bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, mn.X, std::max(mn.X, mx.X));
     bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, mn.Y, std::max(mn.Y, mx.Y));
+    Derived = bounds;
 }
 
 void TView::Locate(TRect& bounds) {
@@ -496,14 +504,39 @@ bool TView::EventAvail() {
 }
 
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
-    do {
+    // Some terminals drop the release when the pointer leaves the window;
+    // without one the drag would hold every key and the clock. A key or a
+    // command (put back, to be handled once the drag is over) or a second
+    // without any mouse report ends the drag as a release where the mouse
+    // was last seen.
+    constexpr auto ReleaseTimeout = std::chrono::seconds(1);
+    TPoint where = event.Mouse.Where;
+    auto lastReport = std::chrono::steady_clock::now();
+    for (;;) {
         GetEvent(event);
         if (Application && Application->Aborting()) {
             event.What = evMouseUp;
             return false;
         }
-    } while (!(event.What & (mask | evMouseUp)));
-    return event.What != evMouseUp;
+        const auto now = std::chrono::steady_clock::now();
+        if (event.What & (evMouseDown | evMouseMove | evMouseUp | evMouseWheel)) {
+            where = event.Mouse.Where;
+            lastReport = now;
+        }
+        const bool ended = (event.What & (evKeyDown | evCommand)) != 0;
+        const bool timedOut = now - lastReport >= ReleaseTimeout;
+        if (!ended && !timedOut && (event.What & (mask | evMouseUp)))
+            return event.What != evMouseUp;
+        if (ended) PutEvent(event);
+        if (ended || timedOut) {
+            if (Application) Application->ForgetMouseButtons();
+            event = TEvent{};
+            event.What = evMouseUp;
+            event.Mouse.Where = where;
+            event.Mouse.ReleaseLost = true;
+            return false;
+        }
+    }
 }
 
 void TView::KeyEvent(TEvent& event) {

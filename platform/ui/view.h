@@ -114,6 +114,10 @@ public:
     void SetBounds(const TRect& bounds);
     virtual void CalcBounds(TRect& bounds, TPoint delta);
     virtual void SizeLimits(TPoint& min, TPoint& max);
+    // The size the subviews are laid out for: the size the owner's layout
+    // gives this view before its size limits clamp it. It differs from Size
+    // only while the screen is smaller than the layout needs.
+    TPoint LayoutSize;
     TPoint MakeGlobal(TPoint p) const;
     TPoint MakeLocal(TPoint p) const;
     bool MouseInView(TPoint mouse) const;
@@ -187,6 +191,19 @@ protected:
     // Called when the visible area of this view changed (insert, remove,
     // move, show, hide): redraws what lies under the old and new place.
     void DrawUnderView();
+
+private:
+    // The bounds this view was last placed at and the owner's layout size
+    // they were meant for. A resize of the owner lays the view out from
+    // these, never from bounds an earlier, smaller screen clamped, so the
+    // layout comes back whole when the screen grows again.
+    TRect Wanted;
+    TPoint WantedFor;
+    bool HasWanted = false;
+    // The bounds and layout size the last such layout gave; bounds that
+    // differ from them mean the view was placed anew since.
+    TRect Derived;
+    TPoint DerivedLayout;
 };
 
 // Shows or hides each of views, passing over the absent (null) ones: the

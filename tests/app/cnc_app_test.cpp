@@ -210,6 +210,42 @@ TEST_F(CncAppEditorTest, ChosenFileOpensInAnEditorCoveringTheDesktop) {
     EXPECT_EQ(Attr(1, 24), Attr(10, 24)) << "F2 Save no longer dimmed";
 }
 
+TEST_F(CncAppEditorTest, OpenOfANewNameStartsAnEmptyEditorUnderThatName) {
+    ui.Key(kbF3);
+    ui.Type("NEWPROG.NC");
+    ui.Key(kbEnter);
+    EXPECT_FALSE(ui.Contains("File not found.")) << ui.Text();
+    EXPECT_FALSE(ui.Contains("Open file"));
+    EXPECT_NE(ui.Row(1).find("C:\\NEWPROG.NC"), std::string::npos) << ui.Row(1);
+    EXPECT_EQ(ui.Term().RowText(2, 1, 10), std::string(10, ' ')) << "an empty text";
+    // Nothing is written until the operator saves.
+    struct stat st;
+    EXPECT_NE(stat((Dir + "/NEWPROG.NC").c_str(), &st), 0);
+    ui.Type("G00 X0");
+    ui.Key(kbF2);
+    ASSERT_EQ(stat((Dir + "/NEWPROG.NC").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 6);
+}
+
+TEST_F(CncAppEditorTest, OpenStillRefusesANameThatCannotBeAFile) {
+    // In a directory that is not there; with a character no file name holds.
+    for (const char* typed : {"NODIR\\NEW.NC", "BAD\"NAME.NC"}) {
+        SCOPED_TRACE(typed);
+        ui.Key(kbF3);
+        ASSERT_TRUE(ui.Contains("Open file"));
+        ui.Type(typed);
+        ui.Key(kbEnter);
+        EXPECT_TRUE(ui.Contains("Invalid file name.")) << ui.Text();
+        ui.Key(kbEnter); // the box's OK
+        EXPECT_TRUE(ui.Contains("Open file")) << "the dialog stays for another try";
+        ui.Key(kbEsc);
+        EXPECT_FALSE(ui.Contains("Open file"));
+    }
+    int windows = 0;
+    ui.Call([&] { windows = Desktop->Count(); });
+    EXPECT_EQ(windows, 2) << "no editor opened";
+}
+
 TEST_F(CncAppEditorTest, NamesLongerThan79CharactersOpenTheFileTheyName) {
     // C:\PROGRAMS\FIXTURE1\... down to a name of well over 79 characters.
     std::string host = Dir, dos = "C:";

@@ -1,7 +1,6 @@
 // Start-up: the refusals, the memory limit, the settings file and its save.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -22,6 +21,22 @@
 #include "tests/platform/dos/dos_fixture.h"
 
 namespace {
+
+// The built program with these variables set and no terminal: everything it
+// printed, and its exit code (-1 when a signal ended it).
+std::string RunProgram(const std::string& env, int& exitCode) {
+    const std::string cmd = env + " " + VARDLINK_BINARY_DIR + "/vardlink </dev/null 2>&1";
+    std::string out;
+    exitCode = -1;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+    return out;
+}
 
 class StartupTest : public DosTempTest {
 protected:
@@ -150,13 +165,8 @@ TEST_F(StartupTest, SaveSettingsFailureIsReportedAndTheLiveSettingsStay) {
 // error for a cut file).
 TEST_F(StartupTest, AFailedSaveOnAFullDiskKeepsTheOldSettingsForTheNextStart) {
     const std::string F = Base + "/full";
-    ASSERT_EQ(mkdir(F.c_str(), 0755), 0);
-    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{F};
+    ScopedTmpfs disk(F, "16k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     const std::string old("\x01\x00\x05\x00\x09\x00\x23\x00\x01\x00\x64\x00", 12);
     WriteHost(F + "/VARDLINK.ini", old);
     // Fill what is left of the disk.
@@ -220,33 +230,17 @@ TEST(DriveTableAtStart, ABadValueIsRefusedWithOneLine) {
     EXPECT_TRUE(InitDrives());
 
     // The real binary: that line alone, exit code 1, no desktop.
-    std::string cmd = std::string("VARDLINK_DRIVES='C=;D=/tmp' VARDLINK_PORT=sim ") +
-                      VARDLINK_BINARY_DIR + "/vardlink </dev/null 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string text;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(text, "VARDLINK_DRIVES=C=;D=/tmp: \"C=\" has no folder\n");
+    int code = -1;
+    EXPECT_EQ(RunProgram("VARDLINK_DRIVES='C=;D=/tmp' VARDLINK_PORT=sim", code),
+              "VARDLINK_DRIVES=C=;D=/tmp: \"C=\" has no folder\n");
+    EXPECT_EQ(code, 1);
 }
 
 // The real binary, as the operator starts it on a machine without a port.
 TEST(StartupBinary, NoPortPrintsTheLineAloneAndExitsZero) {
-    std::string cmd = std::string("VARDLINK_PORT=/dev/vardlink-no-such-port ") +
-                      VARDLINK_BINARY_DIR + "/vardlink </dev/null 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int code = -1;
+    const std::string out = RunProgram("VARDLINK_PORT=/dev/vardlink-no-such-port", code);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(out.rfind("No LPT Port Founded!\n", 0), 0u) << out;
 }
 

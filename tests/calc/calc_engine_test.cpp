@@ -35,6 +35,7 @@ protected:
     //   BS     Backspace    ENTER  Enter    SP  a blank    NUL  key code 0
     //   CLR    the clear button
     //   RCL:t  a number recalled from the stack: DisplayText becomes t
+    //   RCLSP:t  the same for a text stored with its leading blank
     void Keys(const std::string& Sequence) {
         std::istringstream In(Sequence);
         std::string W;
@@ -54,15 +55,20 @@ protected:
             } else if (W.rfind("RCL:", 0) == 0) {
                 Engine.DisplayText = W.substr(4, 30);
                 Engine.RefreshDisplay();
+            } else if (W.rfind("RCLSP:", 0) == 0) {
+                Engine.DisplayText = " " + W.substr(6, 29);
+                Engine.RefreshDisplay();
             } else {
                 for (char C : W) Engine.ProcessKey(C);
             }
         }
     }
 
-    // The line the display shows for a sign and text: right-aligned in 29.
+    // The line the display shows for a sign and text: right-aligned in 29,
+    // a "-" in the place of a scientific text's leading blank.
     static std::string Line(char Sign, const std::string& Text) {
-        std::string L = Sign + Text;
+        std::string L =
+            Sign == '-' && !Text.empty() && Text[0] == ' ' ? "-" + Text.substr(1) : Sign + Text;
         return std::string(L.size() < 29 ? 29 - L.size() : 0, ' ') + L;
     }
 
@@ -130,6 +136,14 @@ const KeyCase KeyCases[] = {
     {"123456 * 1 = + 1 =", Rad, ' ', " 1.23457000000000E+0005", esResult},
     {"400000 _ * 1 =", Rad, '-', "4.00000000000000E+0005", esResult},
     {"400000 _ * 1 = + 1 =", Rad, '-', "3.99999000000000E+0005", esResult},
+    // Negating a scientific result: the sign takes the place of the blank,
+    // so the number reads back as itself, whatever its form.
+    {"123456 * 1 = _", Rad, '-', " 1.23456000000000E+0005", esResult},
+    {"123456 * 1 = _ + 1 =", Rad, '-', "1.23455000000000E+0005", esResult},
+    {"123456 * 1 = _ _ + 1 =", Rad, ' ', " 1.23457000000000E+0005", esResult},
+    {"123456 * 1 = _ * 2 =", Rad, '-', "2.46912000000000E+0005", esResult},
+    {"5 _ RCLSP:1.23456000000000E+0005 + 1 =", Rad, '-', "1.23455000000000E+0005", esResult},
+    {"2 _ * 5 = _ + 1 =", Rad, ' ', "11", esResult},
     // Tiny values show 0, keep their sign, and are used as 0.
     {"0.00000000004 * 1 =", Rad, ' ', "0", esResult},
     {"0.00000000004 _ * 1 =", Rad, '-', "0", esResult},
@@ -185,6 +199,15 @@ const KeyCase KeyCases[] = {
     {"13100000000000000000 `", Rad, ' ', "OverFlow", esResult},
     {"88.03 E", Rad, ' ', "OverFlow", esResult},
     {"89 A", Rad, ' ', "OverFlow", esResult},
+    // Below -LnMax only what lies beyond the range of a real overflows.
+    {"89 _ A", Rad, '-', "1", esResult},
+    {"88.5 _ I", Rad, '-', "1.36154391253415E+0038", esResult},
+    {"88.5 _ O", Rad, ' ', " 1.36154391253415E+0038", esResult},
+    {"89 _ I", Rad, ' ', "OverFlow", esResult},
+    {"89 _ O", Rad, ' ', "OverFlow", esResult},
+    // arsinh is odd: a large negative argument no longer cancels (the
+    // real nearest to 46.74484904044 shows a 5 in its tenth decimal).
+    {"100000000000000000000 _ INV I", Rad, '-', "46.7448490405", esResult},
     {"0 G", Rad, ' ', "Argument<=0", esResult},
     {"2 INV S", Rad, ' ', "Argument out of limits", esResult},
     {"1.5 INV C", Rad, ' ', "Argument out of limits", esResult},
@@ -411,6 +434,21 @@ TEST_F(CalcEngineTest, ShowErrorMessagesAndUnknownCodes) {
     }
 }
 
+TEST_F(CalcEngineTest, ANegatedScientificResultShowsItsSignInTheNumber) {
+    // As the operator sees it: the display line, not the fields behind it.
+    Keys("123456 * 1 =");
+    EXPECT_EQ(Observer.Lines.back(), std::string(6, ' ') + " 1.23456000000000E+0005");
+    Keys("_");
+    EXPECT_EQ(Observer.Lines.back(), std::string(6, ' ') + "-1.23456000000000E+0005");
+    Keys("_");
+    EXPECT_EQ(Observer.Lines.back(), std::string(6, ' ') + " 1.23456000000000E+0005");
+    Keys("_ + 1 =");
+    EXPECT_EQ(Observer.Lines.back(), std::string(6, ' ') + "-1.23455000000000E+0005");
+    // Fixed results were right before and stay so.
+    Keys("CLR 99999 * 1 = _");
+    EXPECT_EQ(Observer.Lines.back(), std::string(23, ' ') + "-99999");
+}
+
 TEST_F(CalcEngineTest, BeginEntryOnlyFromAResult) {
     Engine.DisplayText = "42";
     Engine.SignChar = '-';
@@ -437,8 +475,8 @@ TEST_F(CalcEngineTest, ReadDisplayJoinsSignAndText) {
         {'-', "5", -5},
         {'-', "4.00000000000000E+0005", -400000},
         {' ', " 1.00000000000000E+0005", 100000},
-        // A negative text must not keep its blank: "- 4.0..." is no number.
-        {'-', " 4.00000000000000E+0005", 0},
+        // The sign takes the place of a scientific text's leading blank.
+        {'-', " 4.00000000000000E+0005", -400000},
         {' ', "", 0},
         {'-', "", 0},
         {' ', "0.", 0},

@@ -119,22 +119,32 @@ TEST_F(CalculatorDialogTest, TypingAKeyAndClickingItsButtonDoTheSame) {
     }
 }
 
-TEST_F(CalculatorDialogTest, TypedEntryLeavesTheFocusOnClearAClickMovesIt) {
-    // Enter at opening presses the focused blank clear button.
-    ui.Type("57");
+TEST_F(CalculatorDialogTest, EnterIsEqualsWhereverTheFocusIsSpacePressesTheFocusedButton) {
+    // At opening the focus rests on the blank clear button: Enter is "="
+    // all the same, and Space presses that button.
+    ui.Type("2+3");
     ui.Key(kbEnter);
+    EXPECT_EQ(Shown(), "5");
+    ui.Type("57 ");
     EXPECT_EQ(Shown(), "0");
     // Typing went through the hot keys without taking the focus from it.
-    ui.Type("7");
-    ui.Key(kbEnter);
+    ui.Type("7 ");
     EXPECT_EQ(Shown(), "0");
-    ui.Type("8 ");
-    EXPECT_EQ(Shown(), "0");
-    // A click focuses the button it presses.
+    // A click focuses the button it presses; Enter still completes the sum
+    // and Space presses the button again.
     Press(SevenAt);
     EXPECT_EQ(Shown(), "7");
+    ui.Type("+1");
     ui.Key(kbEnter);
+    EXPECT_EQ(Shown(), "8");
+    ui.Type(" ");
+    EXPECT_EQ(Shown(), "7");
+    ui.Type(" ");
     EXPECT_EQ(Shown(), "77");
+    // And again after the next operator.
+    ui.Type("*2");
+    ui.Key(kbEnter);
+    EXPECT_EQ(Shown(), "154");
 }
 
 TEST_F(CalculatorDialogTest, TwoPlusThreeTimesFourTypedShowsTwenty) {

@@ -183,17 +183,46 @@ TEST_F(StackDialogTest, ReadHasNoEditingButtonsAndCancelOrEscKeepTheDisplay) {
     EXPECT_EQ(Shown(), "9");
 }
 
-TEST_F(StackDialogTest, ReadWithOkBeforeAnyPickEmptiesTheDisplay) {
-    ui.Type("7");
+TEST_F(StackDialogTest, EnterAndOkRecallTheHighlightedEntry) {
+    ui.Type("1");
     Store();
+    ui.Type("+1=");
+    Store(); // 2
+    ui.Type("+1=");
+    Store(); // 3
+    Press(ClearAt);
+
+    // Enter on the entry the arrows moved to, with nothing picked.
     ui.Type("9");
     Press(ReadAt);
+    ui.Key(kbDown);
     ui.Key(kbEnter); // "~O~k", the default while the list has the focus
     EXPECT_FALSE(ui.Contains("StackRead"));
-    EXPECT_EQ(DisplayRow(), std::string(29, ' '));
-    // An empty display reads as 0.
+    EXPECT_EQ(Shown(), "2");
     ui.Type("+1=");
+    EXPECT_EQ(Shown(), "3");
+
+    // Enter on the entry highlighted at opening.
+    Press(ReadAt);
+    ui.Key(kbEnter);
     EXPECT_EQ(Shown(), "1");
+
+    // "~O~k" after moving on from a picked entry: the highlighted one.
+    Press(ReadAt);
+    ui.Type(" ");
+    EXPECT_EQ(StackLineText(), "1");
+    ui.Key(kbDown);
+    ui.Key(kbDown);
+    StackPress(OkAt);
+    EXPECT_EQ(Shown(), "3");
+}
+
+TEST_F(StackDialogTest, OkOnAnEmptyListKeepsTheDisplay) {
+    ui.Type("9");
+    Press(ReadAt);
+    ui.Key(kbEnter);
+    EXPECT_FALSE(ui.Contains("StackRead"));
+    EXPECT_EQ(Shown(), "9");
 }
 
 TEST_F(StackDialogTest, ReadPutsThePickedEntryOnTheDisplay) {

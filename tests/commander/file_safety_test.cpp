@@ -5,7 +5,6 @@
 // SHA-256 of every user file before and after: nothing changes but what the
 // operator asked for.
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,15 +240,10 @@ TEST_F(FileSafetyTest, MovesThatKeepTheirSourceSaySo) {
 // erased: the move says so rather than looking done.
 TEST_F(FileSafetyTest, AMoveFromAReadOnlyFileSystemSaysTheSourceStays) {
     const std::string R = Base + "/r";
-    Dir(R);
-    if (mount("vardlink", R.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{R};
+    ScopedTmpfs medium(R, "64k");
+    if (!medium.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     File(R + "/PROG.NC", "on a read-only medium");
-    ASSERT_EQ(mount(nullptr, R.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(medium.MakeReadOnly());
     SetDriveTable({{'C', C}, {'D', D}, {'R', R}});
     ShowIn("R:\\", "D:\\");
     FocusShown("PROG.NC");
@@ -265,13 +259,8 @@ TEST_F(FileSafetyTest, AMoveFromAReadOnlyFileSystemSaysTheSourceStays) {
 // whole, and no temporary is left in the folder.
 TEST_F(FileSafetyTest, AnOverwriteOnAFullDiskKeepsTheOldTarget) {
     const std::string F = Base + "/f";
-    Dir(F);
-    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{F};
+    ScopedTmpfs disk(F, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     File(F + "/PROG.NC", "the old program, whole");
     File(C + "/PROG.NC", std::string(200 * 1024, 'N'));
     SetDriveTable({{'C', C}, {'D', D}, {'F', F}});
@@ -284,6 +273,24 @@ TEST_F(FileSafetyTest, AnOverwriteOnAFullDiskKeepsTheOldTarget) {
     EXPECT_NE(asked.find("F:\\PROG.NC"), std::string::npos) << asked;
     EXPECT_EQ(DigestChanges(before, DigestTree(Base)), "");
     EXPECT_EQ(Entries(F), std::vector<std::string>{"PROG.NC"});
+}
+
+} // namespace
+
+namespace {
+
+// Viewing an entry that was replaced since it was listed shows nothing of
+// the other file: the commander's box, and no viewer.
+TEST_F(FileSafetyTest, ViewingAReplacedEntryIsRefused) {
+    File(C + "/PROG.NC", "listed");
+    ShowIn("C:\\", "D:\\");
+    FocusShown("PROG.NC");
+    File(C + "/NEW.TMP", "ANOTHER FILE");
+    ASSERT_EQ(rename((C + "/NEW.TMP").c_str(), (C + "/PROG.NC").c_str()), 0);
+    Run([] { ViewHex(); });
+    EXPECT_TRUE(ui->Contains("Cannot Open")) << Screen();
+    EXPECT_FALSE(ui->Contains("ANOTHER FILE")) << Screen();
+    AnswerAll();
 }
 
 } // namespace

@@ -52,8 +52,11 @@ TEST_F(FileViewerRead, LineEndsAndTheEndOfTheFile) {
     const Case cases[] = {
         {"CR LF", "one\r\ntwo\r\n", L{"one", "two"}},
         {"CR alone", "one\rtwo\r", L{"one", "two"}},
-        {"lone LF stays in the line", "one\ntwo\nthree\n", L{"one\ntwo\nthree\n"}},
-        {"LF before CR", "a\n\rb", L{"a\n", "b"}},
+        {"lone LF", "one\ntwo\nthree\n", L{"one", "two", "three"}},
+        {"mixed line ends", "a\r\nb\nc\rd", L{"a", "b", "c", "d"}},
+        {"LF before CR is two line ends", "a\n\rb", L{"a", "", "b"}},
+        {"empty LF lines", "a\n\n\nb\n", L{"a", "", "", "b"}},
+        {"CR LF LF", "a\r\n\nb", L{"a", "", "b"}},
         {"empty lines", "a\r\n\r\n\r\nb\r\n", L{"a", "", "", "b"}},
         {"CR CR LF", "a\r\r\nb", L{"a", "", "b"}},
         {"last line without an end", "first\r\nlast", L{"first", "last"}},
@@ -96,12 +99,31 @@ TEST_F(FileViewerRead, LongLineKeepsItsFirst255Characters) {
     EXPECT_EQ(limit, TPoint(255, 3));
 }
 
-TEST_F(FileViewerRead, LfOnlyFileIsOneLineOfItsFirst255Characters) {
+// Lines that fill the first 64 KiB read block so that the first byte of
+// the last line's end is the block's last byte.
+void FillFirstBlock(const std::string& lineEnd, std::string& content,
+                    std::vector<std::string>& expected) {
+    const std::string line = "aaaaaaaaa" + lineEnd;
+    while (content.size() + line.size() <= 65535) {
+        content += line;
+        expected.push_back("aaaaaaaaa");
+    }
+    std::string tail(65535 - content.size(), 'b');
+    content += tail + lineEnd;
+    expected.push_back(tail);
+}
+
+TEST_F(FileViewerRead, LfLineEndsSplitAcrossTheReadBlocks) {
+    // An LF as the last byte of the first block ends its line alone; the
+    // LF that begins the next block ends an empty line.
     std::string content;
-    for (int i = 0; i < 100; ++i) content += "G01 X" + std::to_string(i) + "\n";
-    auto lines = Read(content);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], content.substr(0, 255));
+    std::vector<std::string> expected;
+    FillFirstBlock("\n", content, expected);
+    ASSERT_EQ(content.size(), 65536u);
+    content += "\nnext\n";
+    expected.push_back("");
+    expected.push_back("next");
+    EXPECT_EQ(Read(content), expected);
 }
 
 TEST_F(FileViewerRead, LineEndsAcrossTheReadBlocks) {
@@ -110,13 +132,7 @@ TEST_F(FileViewerRead, LineEndsAcrossTheReadBlocks) {
     // the first byte of the third.
     std::string content;
     std::vector<std::string> expected;
-    while (content.size() + 11 <= 65535) {
-        content += "aaaaaaaaa\r\n";
-        expected.push_back("aaaaaaaaa");
-    }
-    std::string tail(65535 - content.size(), 'b');
-    content += tail + "\r\n";
-    expected.push_back(tail);
+    FillFirstBlock("\r\n", content, expected);
     ASSERT_EQ(content[65535], '\r');
     std::string second = "z" + std::string(65535 - 3, 'x');
     content += second + "\r\n";
@@ -183,6 +199,48 @@ TEST_F(FileWindowTest, ShowsTheFileUnderItsNameAndEscCloses) {
     EXPECT_TRUE(Returned);
     EXPECT_EQ(FileViewer, nullptr);
     EXPECT_FALSE(ui.Contains("O1000"));
+}
+
+TEST_F(FileWindowTest, PartProgramWithLfLineEndsShowsLineByLine) {
+    // Written on this host: LF ends, as editors and tools here write them.
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) about a literal
+    // put in front of a string.
+    auto block = [](int i) {
+        std::string b = "N";
+        b += std::to_string(i * 10);
+        b += " G01 X";
+        b += std::to_string(i);
+        b += " Y0";
+        return b;
+    };
+    std::string content = "%\nO1000\n";
+    for (int i = 1; i <= 30; ++i) content += block(i) + "\n";
+    content += "M30\n%\n";
+    WriteHost(C + "/LF.NC", content);
+    Open("C:\\LF.NC");
+    ASSERT_NE(FileViewer, nullptr);
+    EXPECT_EQ(FileViewer->Limit, TPoint(15, 34));
+    std::vector<std::string> want{Pad("%"), Pad("O1000")};
+    for (int i = 1; i <= 19; ++i) want.push_back(Pad(block(i)));
+    std::vector<std::string> got;
+    for (int r = 0; r < 21; ++r) got.push_back(TextRow(r));
+    EXPECT_EQ(got, want) << DumpScreen(ui.Term());
+    // The end of the program, scrolled to.
+    ui.Key(kbCtrlPgDn);
+    EXPECT_EQ(TextRow(19), Pad("M30"));
+    EXPECT_EQ(TextRow(20), Pad("%"));
+}
+
+TEST_F(FileWindowTest, HelpFileWithLfLineEndsShowsLineByLine) {
+    WriteHost(C + "/VARDLINK.hlp", "vardlink help\nsecond line\n\nafter a blank line\n");
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_EQ(TextRow(0), Pad("vardlink help"));
+    EXPECT_EQ(TextRow(1), Pad("second line"));
+    EXPECT_EQ(TextRow(2), Pad(""));
+    EXPECT_EQ(TextRow(3), Pad("after a blank line"));
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
 }
 
 TEST_F(FileWindowTest, ScrollsRightAndDownWithinTheText) {

@@ -6,13 +6,7 @@ BIN=$1
 
 e2e_start
 e2e_line "cd $E2E_TMP && SHELL=/bin/sh VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
-e2e_wait 'F10 Menu' 10
-e2e_keys M-f
-e2e_wait 'DOS shell' 5
-e2e_keys d
-e2e_wait 'Type EXIT to return' 10
-# Give the shell a moment to print its prompt, so the typed line is its own.
-sleep 0.5
+e2e_dos_shell
 e2e_line 'echo shell-in-$(basename "$PWD")'
 e2e_wait "^shell-in-$(basename "$E2E_TMP")" 10
 e2e_line 'exit'

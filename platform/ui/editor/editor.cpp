@@ -11,7 +11,7 @@
 TEditor* Clipboard = nullptr;
 std::string FindStr;
 std::string ReplaceStr;
-uint16_t EditorFlags = 0;
+uint16_t EditorFlags = EditorFlagsAtStart;
 
 namespace {
 
@@ -458,6 +458,8 @@ void TEditor::DisableCommandsOfEditor() {
 
 void TEditor::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
+    // A prefix typed before the focus moved away is not finished elsewhere.
+    if ((aState & sfFocused) && !enable) PendingPrefix = 0;
     if (aState & sfActive) {
         // Only the active window shows its bars and indicator.
         ShowViews({HScrollBar, VScrollBar, Indicator}, enable);

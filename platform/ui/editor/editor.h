@@ -159,7 +159,12 @@ private:
     size_t Cur = 0;
     size_t Anchor = 0;
     int Lines = 1;
-    int GoalCol = -1;      // column kept by Up and Down
+    int GoalCol = -1; // column kept by Up and Down
+    // The WordStar prefix (Ctrl+Q or Ctrl+K) whose second key is awaited;
+    // 0 for none.
+    uint16_t PendingPrefix = 0;
+    // Ctrl+K B was given: moves stretch the selection until the block ends.
+    bool Selecting = false;
     bool UndoBreak = true; // the next change starts a new undo record
     bool Updating = false;
     TUndo UndoRec;
@@ -175,6 +180,12 @@ private:
 
     // Keys, mouse and commands (editor_keys.cpp).
     bool HandleKey(const TKeyDownEventData& key);
+    bool HandleMoveKey(uint16_t keyCode, bool extend);
+    bool HandleEditKey(const TKeyDownEventData& key);
+    // The second key of Ctrl+Q (quick moves, deletions, find, replace) and
+    // of Ctrl+K (the block).
+    void QuickKey(char letter);
+    void BlockKey(char letter);
     bool HandleCommand(uint16_t command);
     void HandleMouse(TEvent& event);
     void MoveTo(size_t pos, bool extend);
@@ -201,3 +212,6 @@ extern TEditor* Clipboard;
 extern std::string FindStr;
 extern std::string ReplaceStr;
 extern uint16_t EditorFlags;
+// The options before the first search: prompt on replace is on, so that a
+// mistaken replace all asks before it changes a program.
+inline constexpr uint16_t EditorFlagsAtStart = efPromptOnReplace;

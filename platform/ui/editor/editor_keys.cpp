@@ -1,6 +1,7 @@
 // What the editor does with keys, the mouse and its commands.
 #include <algorithm>
 
+#include "platform/ui/control_keys.h"
 #include "platform/ui/editor/editor.h"
 #include "platform/ui/scroll_bar.h"
 
@@ -8,12 +9,46 @@ namespace {
 
 constexpr int WheelLines = 3;
 
+// The WordStar control letters that stand for a PC key: the input line's
+// and the editor's own.
+uint16_t WordStarKey(uint16_t keyCode) {
+    switch (keyCode) {
+    case kbCtrlE:
+        return kbUp;
+    case kbCtrlX:
+        return kbDown;
+    case kbCtrlA:
+        return kbCtrlLeft;
+    case kbCtrlF:
+        return kbCtrlRight;
+    case kbCtrlR:
+        return kbPgUp;
+    case kbCtrlC:
+        return kbPgDn;
+    default:
+        return ControlLetterKey(keyCode);
+    }
+}
+
+// The letter of a prefix's second key, typed with Ctrl held or not, in
+// capitals; 0 for any other key.
+char SecondLetter(const TKeyDownEventData& key) {
+    const uint8_t c = key.CharCode;
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c);
+    if (key.KeyCode >= kbCtrlA && key.KeyCode <= kbCtrlZ)
+        return static_cast<char>('A' + key.KeyCode - kbCtrlA);
+    return 0;
+}
+
 } // namespace
 
 void TEditor::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.What) {
     case evMouseDown:
+        PendingPrefix = 0;
+        Selecting = false;
         HandleMouse(event);
         ClearEvent(event);
         break;
@@ -31,6 +66,9 @@ void TEditor::HandleEvent(TEvent& event) {
         }
         break;
     case evCommand:
+        // A command (a menu item, a status key) comes between a prefix and
+        // its second key: the prefix is given up.
+        PendingPrefix = 0;
         if (HandleCommand(event.Message.Command)) {
             Update();
             ClearEvent(event);
@@ -95,53 +133,86 @@ void TEditor::MoveLines(int count, bool extend) {
 }
 
 bool TEditor::HandleKey(const TKeyDownEventData& key) {
-    const bool shift = key.ShiftState & kbShift;
+    if (PendingPrefix) {
+        // The second key is always taken: one that means nothing after the
+        // prefix is dropped, never typed into the program.
+        const uint16_t prefix = PendingPrefix;
+        PendingPrefix = 0;
+        if (prefix == kbCtrlQ)
+            QuickKey(SecondLetter(key));
+        else
+            BlockKey(SecondLetter(key));
+        return true;
+    }
+    if (key.KeyCode == kbCtrlQ || key.KeyCode == kbCtrlK) {
+        PendingPrefix = key.KeyCode;
+        return true;
+    }
+    const uint16_t code = WordStarKey(key.KeyCode);
+    if (HandleMoveKey(code, (key.ShiftState & kbShift) || Selecting)) return true;
+    TKeyDownEventData edit = key;
+    edit.KeyCode = code;
+    if (!HandleEditKey(edit)) return false;
+    // An edit ends the marking of a block.
+    Selecting = false;
+    return true;
+}
+
+bool TEditor::HandleMoveKey(uint16_t keyCode, bool extend) {
     const size_t len = Buffer.Length();
-    switch (key.KeyCode) {
-    // Movement; with Shift it stretches the selection.
+    switch (keyCode) {
+    // With Shift, or while a block is marked, a move stretches the selection.
     case kbLeft:
-        MoveTo(PrevChar(Cur), shift);
+        MoveTo(PrevChar(Cur), extend);
         return true;
     case kbRight:
-        MoveTo(NextChar(Cur), shift);
+        MoveTo(NextChar(Cur), extend);
         return true;
     case kbCtrlLeft:
-        MoveTo(PrevWord(Cur), shift);
+        MoveTo(PrevWord(Cur), extend);
         return true;
     case kbCtrlRight:
-        MoveTo(NextWord(Cur), shift);
+        MoveTo(NextWord(Cur), extend);
         return true;
     case kbHome:
-        MoveTo(LineStart(Cur), shift);
+        MoveTo(LineStart(Cur), extend);
         return true;
     case kbEnd:
-        MoveTo(LineEndPos(Cur), shift);
+        MoveTo(LineEndPos(Cur), extend);
         return true;
     case kbUp:
-        MoveLines(-1, shift);
+        MoveLines(-1, extend);
         return true;
     case kbDown:
-        MoveLines(1, shift);
+        MoveLines(1, extend);
         return true;
     case kbPgUp:
     case kbPgDn: {
-        int n = std::max(1, Size.Y - 1) * (key.KeyCode == kbPgUp ? -1 : 1);
+        int n = std::max(1, Size.Y - 1) * (keyCode == kbPgUp ? -1 : 1);
         ScrollTo(Delta.X, Delta.Y + n);
-        MoveLines(n, shift);
+        MoveLines(n, extend);
         return true;
     }
     case kbCtrlHome:
     case kbCtrlPgUp:
-        MoveTo(0, shift);
+        MoveTo(0, extend);
         return true;
     case kbCtrlEnd:
     case kbCtrlPgDn:
-        MoveTo(len, shift);
+        MoveTo(len, extend);
         return true;
+    default:
+        return false;
+    }
+}
 
-    // Editing.
+bool TEditor::HandleEditKey(const TKeyDownEventData& key) {
+    switch (key.KeyCode) {
     case kbIns:
         Overwrite = !Overwrite;
+        return true;
+    case kbCtrlO:
+        AutoIndent = !AutoIndent;
         return true;
     case kbEnter:
     case kbCtrlM:
@@ -180,7 +251,11 @@ bool TEditor::HandleKey(const TKeyDownEventData& key) {
         DeleteSelect();
         return true;
     case kbAltBack:
+    case kbCtrlU:
         Undo();
+        return true;
+    case kbCtrlL:
+        DoSearchReplace();
         return true;
     default:
         break;
@@ -191,6 +266,79 @@ bool TEditor::HandleKey(const TKeyDownEventData& key) {
         return true;
     }
     return false;
+}
+
+void TEditor::QuickKey(char letter) {
+    switch (letter) {
+    case 'S':
+        HandleMoveKey(kbHome, Selecting);
+        break;
+    case 'D':
+        HandleMoveKey(kbEnd, Selecting);
+        break;
+    case 'R':
+        HandleMoveKey(kbCtrlHome, Selecting);
+        break;
+    case 'C':
+        HandleMoveKey(kbCtrlEnd, Selecting);
+        break;
+    case 'H':
+        Selecting = false;
+        DeleteRangeAsEdit(LineStart(Cur), Cur);
+        break;
+    case 'Y':
+        Selecting = false;
+        DeleteRangeAsEdit(Cur, LineEndPos(Cur));
+        break;
+    case 'F':
+        Selecting = false;
+        Find();
+        break;
+    case 'A':
+        Selecting = false;
+        Replace();
+        break;
+    default:
+        break;
+    }
+}
+
+void TEditor::BlockKey(char letter) {
+    switch (letter) {
+    case 'B':
+        // The block begins at the cursor and follows it from now on.
+        SetCurPtr(Cur, false);
+        Selecting = true;
+        break;
+    case 'K':
+        // The block ends at the cursor, stays marked and goes to the
+        // clipboard, from where Ctrl+K C copies it in elsewhere.
+        Selecting = false;
+        ClipCopy();
+        break;
+    case 'C':
+        // A copy goes in at the cursor; the block itself stays.
+        Selecting = false;
+        SetCurPtr(Cur, false);
+        ClipPaste();
+        break;
+    case 'V':
+        // Moved: out of the text into the clipboard, for Ctrl+K C.
+        Selecting = false;
+        ClipCut();
+        break;
+    case 'Y':
+        Selecting = false;
+        DeleteSelect();
+        break;
+    case 'H':
+        Selecting = false;
+        SetCurPtr(Cur, false);
+        break;
+    default:
+        break;
+    }
+    GoalCol = -1;
 }
 
 void TEditor::InsertChar(uint8_t c) {

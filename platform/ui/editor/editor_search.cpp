@@ -65,7 +65,10 @@ void TEditor::Find() {
     rec.Options = EditorFlags & (efCaseSensitive | efWholeWordsOnly);
     if (EditorDialog(edFind, &rec) == cmCancel) return;
     FindStr = rec.Find;
-    EditorFlags = rec.Options & static_cast<uint16_t>(~efDoReplace);
+    // The find dialog has no say in the replace options: they stay for the
+    // next replace as the user left them.
+    EditorFlags = (rec.Options & (efCaseSensitive | efWholeWordsOnly)) |
+                  (EditorFlags & (efPromptOnReplace | efReplaceAll));
     DoSearchReplace();
 }
 

@@ -132,7 +132,7 @@ TChDirDialog::TChDirDialog(uint16_t options, uint8_t histId)
     : TDialog(TRect(0, 0, 48, 17), "Change Directory") {
     Options |= ofCentered;
 
-    DirInput = new TInputLine(TRect(3, 3, 42, 4), static_cast<int>(kMaxDosPath));
+    DirInput = new TInputLine(TRect(3, 3, 42, 4), kNameLineLength);
     Insert(DirInput);
     Insert(new TLabel(TRect(2, 2, 17, 3), "Directory ~n~ame", DirInput));
     Insert(new THistory(TRect(42, 3, 45, 4), DirInput, histId));

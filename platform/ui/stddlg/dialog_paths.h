@@ -4,6 +4,12 @@
 // user types are expanded against that directory, not the current one.
 #include <string>
 
+#include "platform/dos/dos_path.h"
+
+// The name lines hold one character more than a path may have: a longer
+// name then reaches the check whole and is refused, never cut to fit.
+constexpr int kNameLineLength = static_cast<int>(kMaxDosPath) + 1;
+
 // "C:\CNC" and "C:\CNC\" both give "C:\CNC\".
 std::string AddBackslash(const std::string& dir);
 

@@ -42,7 +42,7 @@ TFileDialog::TFileDialog(const std::string& wildCard, const std::string& title,
         if (WildCard.empty()) WildCard = "*.*";
     }
 
-    FileName = new TFileInputLine(TRect(3, 3, 31, 4), static_cast<int>(kMaxDosPath), &WildCard);
+    FileName = new TFileInputLine(TRect(3, 3, 31, 4), kNameLineLength, &WildCard);
     FileName->Data = WildCard;
     Insert(FileName);
     Insert(new TLabel(TRect(2, 2, 3 + CStrLen(inputName), 3), inputName, FileName));
@@ -142,7 +142,7 @@ void TFileDialog::RetypeName() {
 }
 
 bool TFileDialog::NameMustExist() const {
-    return (DialogOptions & fdOpenButton) && !(DialogOptions & fdOKButton);
+    return (DialogOptions & fdOpenButton) && !(DialogOptions & (fdOKButton | fdNewFileOk));
 }
 
 void TFileDialog::GetFileName(std::string& s) {
@@ -185,7 +185,7 @@ bool TFileDialog::Valid(uint16_t command) {
     std::string typed = Typed();
     std::string full = typed.empty() ? std::string() : ExpandInDir(Directory, typed);
     if (full.empty()) {
-        Refuse("Invalid file name.");
+        Refuse(typed.size() > kMaxDosPath ? "File name too long." : "Invalid file name.");
         RetypeName();
         return false;
     }

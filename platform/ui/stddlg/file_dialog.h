@@ -28,6 +28,7 @@ constexpr uint16_t fdReplaceButton = 0x0004; // "~R~eplace", ends with cmFileRep
 constexpr uint16_t fdClearButton = 0x0008;   // "~C~lear", ends with cmFileClear
 constexpr uint16_t fdHelpButton = 0x0010;    // "Help", sends cmFileHelp
 constexpr uint16_t fdNoLoadDir = 0x0100;     // the list is read only when data is set
+constexpr uint16_t fdNewFileOk = 0x0200;     // with Open: a name that can be created will do
 
 // The Help button's command; the program answers it with help on the
 // dialog's help context.

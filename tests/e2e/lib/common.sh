@@ -69,3 +69,14 @@ e2e_check_sane() {
     e2e_line "echo sane-\$((40+2))"
     e2e_wait '^sane-42' 5
 }
+
+# From the desktop, File > DOS shell: returns once the user's shell had a
+# moment to print its prompt, so that a typed line is its own.
+e2e_dos_shell() {
+    e2e_wait 'F10 Menu' 10
+    e2e_keys M-f
+    e2e_wait 'DOS shell' 5
+    e2e_keys d
+    e2e_wait 'Type EXIT to return' 10
+    sleep 0.5
+}

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/dos/folder_names.h"
 // Real temporary folders mapped as drives C and D, and host-side helpers to
 // lay out and inspect what the DOS services did.
 
 #include "platform/dos/drives.h"
+#include "platform/dos/folder_names.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,34 @@
 #include <ftw.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// A small file system of its own at a new folder, for a full disk or a
+// read-only medium; taken away again when it goes. Mounted() is false where
+// nothing can be mounted (the test then skips).
+class ScopedTmpfs {
+public:
+    ScopedTmpfs(const std::string& point, const char* size) : Point(point) {
+        Ok = mkdir(point.c_str(), 0755) == 0 && mount("vardlink", point.c_str(), "tmpfs", 0,
+                                                      (std::string("size=") + size).c_str()) == 0;
+    }
+    ~ScopedTmpfs() {
+        if (Ok) umount2(Point.c_str(), MNT_DETACH);
+    }
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+    bool Mounted() const { return Ok; }
+    bool MakeReadOnly() {
+        return mount(nullptr, Point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string Point;
+    bool Ok = false;
+};
 
 class DosTempTest : public ::testing::Test {
 protected:

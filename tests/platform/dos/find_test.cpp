@@ -189,3 +189,19 @@ TEST_F(Find, ResultsCarryTheLastChangeInLocalTime) {
 }
 
 } // namespace
+
+namespace {
+
+// A temporary of a replacing write that was never renamed (the program was
+// killed) is nobody's file: no listing shows it, no name reaches it.
+TEST_F(Find, TemporariesOfReplacingWritesAreNeverShown) {
+    WriteHost(C + "/PROG.NC", "p");
+    WriteHost(C + "/.vdtmp-1234-5678-1", "half a program");
+    EXPECT_EQ(Names("C:\\*.*", faAnyFile), (std::vector<std::string>{"PROG.NC"}));
+    SearchRec sr;
+    EXPECT_EQ(FindFirst("C:\\.vdtmp-1234-5678-1", faAnyFile, sr), deNoMoreFiles);
+    DosFile f;
+    EXPECT_EQ(f.Open("C:\\.vdtmp-1234-5678-1", fmRead), deFileNotFound);
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "platform/dos/folder_names.h"
 #include "platform/dos/names.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,30 @@ TEST(Names, CreatableNames) {
         EXPECT_TRUE(IsCreatableName(ok)) << ok;
     for (const char* bad : {"", ".", "..", "*.TXT", "A?", "A:B", "A|B", "A\tB"})
         EXPECT_FALSE(IsCreatableName(bad)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+// The life of one folder's names as the program sees it: what a later
+// reading gives after entries came and went.
+TEST(Names, AliasesStayWithTheirEntriesForTheLifeOfTheProgram) {
+    AliasBook book;
+    EXPECT_EQ(AssignStableDosNames(book, {"Long File Name.txt", "README.TXT"}),
+              (std::vector<std::string>{"LONGFI~1.TXT", "README.TXT"}));
+    // A name that sorts first arrives: the old alias stays where it was.
+    EXPECT_EQ(AssignStableDosNames(book, {"Long File A.txt", "Long File Name.txt", "README.TXT"}),
+              (std::vector<std::string>{"LONGFI~2.TXT", "LONGFI~1.TXT", "README.TXT"}));
+    // An entry goes; its alias is given to no newcomer, and a newcomer that
+    // differs from a shown name only in case, or that is spelled like an
+    // alias held, gets an alias of its own.
+    EXPECT_EQ(
+        AssignStableDosNames(book, {"LONGFI~1.TXT", "Long File B.txt", "README.TXT", "readme.txt"}),
+        (std::vector<std::string>{"LONGFI~3.TXT", "LONGFI~4.TXT", "README.TXT", "README~1.TXT"}));
+    // The entry that went comes back under its own name: its own alias again.
+    EXPECT_EQ(AssignStableDosNames(book, {"Long File Name.txt"}),
+              (std::vector<std::string>{"LONGFI~1.TXT"}));
 }
 
 } // namespace

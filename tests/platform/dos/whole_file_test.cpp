@@ -3,8 +3,6 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/whole_file.h"
 
-#include <sys/mount.h>
-
 namespace {
 
 using SaveFile = DosTempTest;
@@ -78,13 +76,8 @@ TEST_F(SaveFile, RefusalsLeaveTheOldFileAndNoTemporary) {
 
 TEST_F(SaveFile, AFullDiskOrAReadOnlyFolderLeavesTheOldFile) {
     std::string F = Base + "/f";
-    ASSERT_EQ(mkdir(F.c_str(), 0755), 0);
-    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Point;
-        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
-    } unmount{F};
+    ScopedTmpfs disk(F, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     SetDriveTable({{'C', C}, {'F', F}});
     WriteHost(F + "/PROG.NC", "old text");
     std::string big(256 * 1024, 'x'), reason;
@@ -93,7 +86,7 @@ TEST_F(SaveFile, AFullDiskOrAReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(ReadHost(F + "/PROG.NC"), "old text");
     EXPECT_EQ(Entries(F), std::vector<std::string>{"PROG.NC"});
 
-    ASSERT_EQ(mount(nullptr, F.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(disk.MakeReadOnly());
     EXPECT_EQ(SaveFileReplacing("F:\\PROG.NC", "new", 3, reason), deAccessDenied);
     EXPECT_NE(reason.find("Read-only file system"), std::string::npos) << reason;
     EXPECT_EQ(ReadHost(F + "/PROG.NC"), "old text");

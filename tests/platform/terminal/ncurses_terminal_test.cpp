@@ -398,4 +398,46 @@ INSTANTIATE_TEST_SUITE_P(Ways, NcursesTerminalExit,
                                            ExitCase{"WildWrite", Exit::WildWrite, 0}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Losing the terminal it reads (end of file on its input) ends the program
+// as SIGHUP does, with SIGHUP ignored (as nohup starts it) or not, and the
+// modes of the terminal it draws on are put back.
+TEST(NcursesTerminal, LosingTheInputEndsTheProgramAsSighupDoes) {
+    for (const bool ignored : {true, false}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP default");
+        Pty pty;
+        ASSERT_TRUE(pty.Ok());
+        termios before{};
+        ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+        int in[2];
+        ASSERT_EQ(pipe(in), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(in[1]);
+            signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL);
+            std::string error;
+            auto t = NcursesTerminal::OpenOn(in[0], pty.Slave(), "xterm", error);
+            if (!t) _exit(90);
+            t->SetEndOnHangUp(true);
+            t->Flush();
+            TermEvent ev;
+            for (int i = 0; i < 50; ++i) t->ReadEvent(ev, 100);
+            _exit(91); // still here after five seconds
+        }
+        close(in[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        close(in[1]); // the terminal goes
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
+        // On a busy machine the reader may lag behind the child's exit.
+        std::string out;
+        for (int i = 0; i < 50 && !Has(out, "\x1b[?1000l"); ++i) out += pty.Take();
+        EXPECT_TRUE(Has(out, "\x1b[?1000l")) << "mouse reporting left on";
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+        EXPECT_TRUE(SameModes(before, after)) << "terminal left in raw mode";
+    }
+}
+
 } // namespace

@@ -45,6 +45,28 @@ TEST(FormatStrTest, LongNumbers) {
     EXPECT_EQ(FormatStr("%x", {65520L}), "FFF0");
 }
 
+// A width is bounded to the 255 characters of a string: a huge or
+// overflowing width field pads to 255 and never builds a giant string.
+TEST(FormatStrTest, WidthIsBoundedTo255) {
+    const struct {
+        const char* Format;
+        std::size_t Length;
+    } cases[] = {
+        {"%9999999999d", 255},  {"%-9999999999d", 255},
+        {"%09999999999d", 255}, {"%99999999999999999999999s", 255}, // overflows a 64-bit width
+        {"%255x", 255},         {"%256s", 255},
+        {"%254d", 254},         {"[%300d]", 257},
+    };
+    for (const auto& c : cases) {
+        std::string s = FormatStr(c.Format, {7});
+        EXPECT_EQ(s.size(), c.Length) << c.Format;
+        EXPECT_NE(s.find('7'), std::string::npos) << c.Format;
+    }
+    // What is formatted is never cut, only the padding is bounded.
+    const std::string body(300, 'a');
+    EXPECT_EQ(FormatStr("%400s", {body.c_str()}), body);
+}
+
 TEST(KeepEndTest, ALongTextKeepsItsEndBehindDots) {
     const std::pair<std::size_t, const char*> cases[] = {
         {12, "C:\\CNC\\PROG\\"}, {11, "...NC\\PROG\\"}, {4, "...\\"}, {3, "OG\\"}, {0, ""}};

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -244,13 +243,8 @@ TEST_F(EditorFiles, FailedSavesLoseNothing) {
 
 TEST_F(EditorFiles, FullDiskAndReadOnlyFolderLoseNothing) {
     const std::string F = Base + "/f";
-    ASSERT_EQ(mkdir(F.c_str(), 0755), 0);
-    if (mount("vardlink", F.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct Unmount {
-        std::string Dir;
-        ~Unmount() { umount2(Dir.c_str(), MNT_DETACH); }
-    } unmount{F};
+    ScopedTmpfs disk(F, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     SetDriveTable({{'C', C}, {'F', F}});
     WriteHost(F + "/PROG.NC", "old text\r\n");
     UseStdDialogs();
@@ -270,7 +264,7 @@ TEST_F(EditorFiles, FullDiskAndReadOnlyFolderLoseNothing) {
     EXPECT_EQ(Entries(F), std::vector<std::string>{"PROG.NC"});
     EXPECT_EQ(w->Editor->TextLength(), big.size() + 10);
 
-    ASSERT_EQ(mount(nullptr, F.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(disk.MakeReadOnly());
     ui.Exec([&] {
         w->Editor->SetText("short");
         w->Editor->InsertText("!");

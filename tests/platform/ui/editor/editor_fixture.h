@@ -36,7 +36,7 @@ protected:
         Clipboard = nullptr;
         FindStr.clear();
         ReplaceStr.clear();
-        EditorFlags = 0;
+        EditorFlags = EditorFlagsAtStart;
     }
 
     // A window over the whole desktop, inserted and selected.

@@ -19,6 +19,11 @@ K Ch(char c) {
 K Sh(uint16_t code) {
     return {code, 0, kbShift};
 }
+// A control letter as the terminal delivers it: Ct('Q') is Ctrl+Q.
+K Ct(char letter) {
+    const auto code = static_cast<uint8_t>(letter - 'A' + 1);
+    return {code, code, kbCtrlShift};
+}
 
 struct KeyCase {
     const char* Name;
@@ -80,11 +85,67 @@ const std::vector<KeyCase>& KeyCases() {
         {"shift+ctrl+right selects a word", "|foo bar", {Sh(kbCtrlRight)}, "^foo |bar"},
         {"shift+ctrl+end selects to the end", "a|b\ncd", {Sh(kbCtrlEnd)}, "a^b\ncd|"},
         {"a plain move drops the selection", "a^bc|d", {{kbLeft}}, "ab|cd"},
+
+        // The WordStar keys: control letters for the cursor keys ...
+        {"ctrl+s left", "ab|c", {Ct('S')}, "a|bc"},
+        {"ctrl+d right", "a|bc", {Ct('D')}, "ab|c"},
+        {"ctrl+e up", "abc\nde|f", {Ct('E')}, "ab|c\ndef"},
+        {"ctrl+x down", "ab|c\ndef", {Ct('X')}, "abc\nde|f"},
+        {"ctrl+a word left", "foo ba|r", {Ct('A')}, "foo |bar"},
+        {"ctrl+f word right", "|foo, bar", {Ct('F')}, "foo, |bar"},
+        {"ctrl+g deletes the character", "a|bc", {Ct('G')}, "a|c"},
+        {"ctrl+h deletes back", "ab|c", {{kbBack, 8}}, "a|c"},
+        {"ctrl+v overwrite", "a|bc", {Ct('V'), Ch('x')}, "ax|c"},
+        {"ctrl+v twice inserts again", "a|bc", {Ct('V'), Ct('V'), Ch('x')}, "ax|bc"},
+        {"ctrl+u undoes", "ab|", {Ch('c'), Ct('U')}, "ab|"},
+        {"ctrl+o switches auto-indent off", "  ab|\n", {Ct('O'), {kbEnter, 13}}, "  ab\n|\n"},
+        {"ctrl+o twice switches it on",
+         "  ab|\n",
+         {Ct('O'), Ct('O'), {kbEnter, 13}},
+         "  ab\n  |\n"},
+        // ... Ctrl+Q with the quick movements and deletions ...
+        {"ctrl+q s line start", "ab\ncd|e", {Ct('Q'), Ch('s')}, "ab\n|cde"},
+        {"ctrl+q d line end", "ab\nc|de\r\nf", {Ct('Q'), Ch('d')}, "ab\ncde|\r\nf"},
+        {"ctrl+q r text start", "ab\ncd|e", {Ct('Q'), Ch('R')}, "|ab\ncde"},
+        {"ctrl+q c text end", "a|b\ncde", {Ct('Q'), Ch('c')}, "ab\ncde|"},
+        {"ctrl+q ctrl+c text end", "a|b\ncde", {Ct('Q'), Ct('C')}, "ab\ncde|"},
+        {"ctrl+q h deletes to the line start", "ab\ncd|ef", {Ct('Q'), Ch('h')}, "ab\n|ef"},
+        {"ctrl+q y deletes to the line end", "ab\ncd|ef\r\ng", {Ct('Q'), Ch('y')}, "ab\ncd|\r\ng"},
+        {"ctrl+q ctrl+y deletes to the line end", "cd|ef", {Ct('Q'), Ct('Y')}, "cd|"},
+        // ... Ctrl+K with the block: begin, end (copy), copy here, move, delete, hide ...
+        {"ctrl+k b marks as the cursor moves",
+         "a|bcd",
+         {Ct('K'), Ch('b'), {kbRight}, {kbRight}},
+         "a^bc|d"},
+        {"ctrl+k b with ctrl+q d", "a|bc\nd", {Ct('K'), Ch('B'), Ct('Q'), Ch('d')}, "a^bc|\nd"},
+        {"ctrl+k k ends the block",
+         "a|bcd",
+         {Ct('K'), Ch('b'), {kbRight}, Ct('K'), Ch('k'), {kbRight}},
+         "abc|d"},
+        {"ctrl+k h hides the block", "a^bc|d", {Ct('K'), Ch('h')}, "abc|d"},
+        {"ctrl+k h ends the marking",
+         "a|bcd",
+         {Ct('K'), Ch('b'), Ct('K'), Ch('h'), {kbRight}},
+         "ab|cd"},
+        {"ctrl+k y deletes the block", "a^bc|d", {Ct('K'), Ch('y')}, "a|d"},
+        {"ctrl+k y, ctrl+u brings it back", "a^bc|d", {Ct('K'), Ch('y'), Ct('U')}, "abc|d"},
+        // ... and a second key that means nothing is dropped, never typed.
+        {"ctrl+q and an unknown letter", "a|b", {Ct('Q'), Ch('z'), Ch('x')}, "ax|b"},
+        {"ctrl+q and a digit", "a|b", {Ct('Q'), Ch('1')}, "a|b"},
+        {"ctrl+k and an unknown letter", "a|b", {Ct('K'), Ch('q')}, "a|b"},
+        {"ctrl+k and an arrow", "a|b", {Ct('K'), {kbRight}}, "a|b"},
+        {"ctrl+q ctrl+q", "a|b", {Ct('Q'), Ct('Q'), Ch('x')}, "ax|b"},
     };
     return cases;
 }
 
-class EditorKeys : public EditorUiTest {};
+class EditorKeys : public EditorUiTest {
+protected:
+    void Ctrl(char letter) {
+        const K k = Ct(letter);
+        ui.Key(k.Code, k.Char, k.Shift);
+    }
+};
 
 TEST_F(EditorKeys, TableOfKeys) {
     TEditWindow* w = Open();
@@ -92,11 +153,110 @@ TEST_F(EditorKeys, TableOfKeys) {
     TFileEditor* ed = w->Editor;
     for (const KeyCase& c : KeyCases()) {
         ui.Exec([&] { Load(ed, c.Before); });
-        // Overwrite is a mode of the editor; every case starts inserting.
-        ui.Exec([&] { ed->Overwrite = false; });
+        // Overwrite and auto-indent are modes of the editor; every case
+        // starts inserting, with auto-indent on.
+        ui.Exec([&] {
+            ed->Overwrite = false;
+            ed->AutoIndent = true;
+        });
         for (const K& k : c.Keys) ui.Key(k.Code, k.Char, k.Shift);
         EXPECT_EQ(Visible(Marked(ed)), Visible(c.After)) << c.Name;
     }
+}
+
+TEST_F(EditorKeys, WordStarBlockGoesThroughTheClipboard) {
+    TEditWindow* w = Open();
+    MakeClipboard();
+    TFileEditor* ed = w->Editor;
+    ui.Exec([&] { Load(ed, "|G01 X1\nM30\n"); });
+    // Mark "G01 X1" and its line end, copy it with Ctrl+K K, copy it in
+    // again at the end with Ctrl+K C.
+    Ctrl('K');
+    ui.Type("b");
+    ui.Key(kbDown);
+    Ctrl('K');
+    ui.Type("k");
+    EXPECT_EQ(Clipboard->Text(), "G01 X1\n");
+    Ctrl('Q');
+    ui.Type("c");
+    Ctrl('K');
+    ui.Type("c");
+    EXPECT_EQ(ed->Text(), "G01 X1\nM30\nG01 X1\n");
+    // Ctrl+K C right after Ctrl+K K inserts a copy, it does not replace the
+    // block by itself.
+    ui.Exec([&] { Load(ed, "^ab|"); });
+    Ctrl('K');
+    ui.Type("k");
+    Ctrl('K');
+    ui.Type("c");
+    EXPECT_EQ(Marked(ed), "abab|");
+    // Ctrl+K V moves the block into the clipboard; Ctrl+K C puts it back.
+    ui.Exec([&] { Load(ed, "x^ab|y"); });
+    Ctrl('K');
+    ui.Type("v");
+    EXPECT_EQ(Marked(ed), "x|y");
+    EXPECT_EQ(Clipboard->Text(), "ab");
+    ui.Key(kbRight);
+    Ctrl('K');
+    ui.Type("c");
+    EXPECT_EQ(Marked(ed), "xyab|");
+}
+
+TEST_F(EditorKeys, CtrlQFAndCtrlQAOpenFindAndReplaceAndCtrlLSearchesAgain) {
+    TEditWindow* w = Open();
+    TFileEditor* ed = w->Editor;
+    ui.Exec([&] { Load(ed, "|G01 X1\nG01 X2\n"); });
+    answer = [](int dialog, void* info) -> uint16_t {
+        if (dialog == edFind) static_cast<TFindDialogRec*>(info)->Find = "G01";
+        if (dialog == edReplace) {
+            auto* rec = static_cast<TReplaceDialogRec*>(info);
+            rec->Find = "X2";
+            rec->Replace = "X3";
+            rec->Options = 0;
+        }
+        return cmOK;
+    };
+    Ctrl('Q');
+    ui.Type("f");
+    EXPECT_EQ(asked, (std::vector<int>{edFind}));
+    EXPECT_EQ(Marked(ed), "^G01| X1\nG01 X2\n") << "found, and no f typed";
+    Ctrl('L');
+    EXPECT_EQ(Marked(ed), "G01 X1\n^G01| X2\n");
+    Ctrl('Q');
+    Ctrl('A');
+    EXPECT_EQ(asked, (std::vector<int>{edFind, edReplace}));
+    EXPECT_EQ(ed->Text(), "G01 X1\nG01 X3\n");
+}
+
+TEST_F(EditorKeys, APrefixShowsNothingAndItsUnknownSecondKeyIsDropped) {
+    // As the operator found it: Ctrl+Q F in a program typed "f".
+    TEditWindow* w = Open();
+    TFileEditor* ed = w->Editor;
+    ui.Exec([&] { Load(ed, "|N10 G00\n"); });
+    for (char second : {'z', 'f', '5', ' '}) {
+        SCOPED_TRACE(second);
+        Ctrl('Q');
+        if (second == 'f') answer = [](int, void*) -> uint16_t { return cmCancel; };
+        ui.Type(std::string(1, second));
+        EXPECT_EQ(ui.Term().RowText(ScreenY(0), ScreenX(0), 10), "N10 G00   ");
+        EXPECT_EQ(ed->Text(), "N10 G00\n");
+    }
+    for (char second : {'z', 'k', '5'}) {
+        SCOPED_TRACE(second);
+        Ctrl('K');
+        ui.Type(std::string(1, second));
+        EXPECT_EQ(ui.Term().RowText(ScreenY(0), ScreenX(0), 10), "N10 G00   ");
+    }
+    EXPECT_FALSE(ed->Modified);
+    // A command between the prefix and a letter gives the prefix up.
+    Ctrl('Q');
+    ui.Command(cmUndo);
+    ui.Type("y");
+    EXPECT_EQ(ed->Text(), "yN10 G00\n");
+    ui.Key(kbBack, 8);
+    // After the dropped key, keys act as ever.
+    ui.Type("x");
+    EXPECT_EQ(ui.Term().RowText(ScreenY(0), ScreenX(0), 10), "xN10 G00  ");
 }
 
 TEST_F(EditorKeys, CursorShapeAndIndicatorFollowTheKeys) {

@@ -29,7 +29,7 @@ TEST_F(StdEditorDialogs, FindDialogByKeysThenNotFound) {
     ui.Key(kbEnter, 13);
     EXPECT_EQ(Marked(ed), "Foo ^foo|");
     EXPECT_EQ(FindStr, "foo");
-    EXPECT_EQ(EditorFlags, efCaseSensitive);
+    EXPECT_EQ(EditorFlags, efCaseSensitive | efPromptOnReplace);
 
     ui.Command(cmSearchAgain);
     EXPECT_TRUE(ui.Contains("Search string not found.")) << ui.Text();
@@ -48,10 +48,9 @@ TEST_F(StdEditorDialogs, ReplaceDialogAndAPromptThatLeavesTheTextInSight) {
     ui.Type("one");
     ui.Key(kbTab);
     ui.Type("1");
-    ui.Key(kbTab); // the options
+    ui.Key(kbTab); // the options; prompt on replace is on from the start
     ui.Key(kbDown);
     ui.Key(kbDown);
-    ui.Type(" "); // prompt on replace
     ui.Key(kbDown);
     ui.Type(" "); // replace all
     ui.Key(kbEnter, 13);
@@ -67,6 +66,36 @@ TEST_F(StdEditorDialogs, ReplaceDialogAndAPromptThatLeavesTheTextInSight) {
     ui.Key(kbAltY);
     EXPECT_FALSE(ui.Contains("Replace this occurrence?"));
     EXPECT_EQ(ed->Text(), "one two 1");
+}
+
+TEST_F(StdEditorDialogs, ReplaceStartsWithPromptOnReplaceAndKeepsItAcrossFind) {
+    TFileEditor* ed = Open()->Editor;
+    ui.Exec([&] { Load(ed, "|G01 X1\nG01 X2\n"); });
+    ui.Command(cmReplace);
+    EXPECT_TRUE(ui.Contains("[X] Prompt on replace")) << ui.Text();
+    EXPECT_TRUE(ui.Contains("[ ] Replace all")) << ui.Text();
+    EXPECT_TRUE(ui.Contains("[ ] Case sensitive")) << ui.Text();
+    // A mistaken replace all asks before each change.
+    ui.Type("G01");
+    ui.Key(kbTab);
+    ui.Type("G00");
+    ui.Key(kbTab);
+    ui.Key(kbDown);
+    ui.Key(kbDown);
+    ui.Key(kbDown);
+    ui.Type(" "); // replace all
+    ui.Key(kbEnter, 13);
+    ASSERT_TRUE(ui.Contains("Replace this occurrence?")) << ui.Text();
+    ui.Key(kbEsc);
+    EXPECT_EQ(ed->Text(), "G01 X1\nG01 X2\n");
+
+    // A Find in between leaves the replace options as they were.
+    ui.Command(cmFind);
+    ui.Key(kbEnter, 13);
+    ui.Command(cmReplace);
+    EXPECT_TRUE(ui.Contains("[X] Prompt on replace")) << ui.Text();
+    EXPECT_TRUE(ui.Contains("[X] Replace all")) << ui.Text();
+    ui.Key(kbEsc);
 }
 
 TEST_F(StdEditorDialogs, SaveQuestionsAndErrorsSayWhatAndWhich) {

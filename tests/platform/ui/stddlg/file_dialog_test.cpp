@@ -245,6 +245,32 @@ TEST_F(FileDialogTest, SavingAcceptsANewNameAndAddsThePlainExtension) {
     EXPECT_EQ(result, cmCancel);
 }
 
+// A name longer than a DOS path may be is refused whole with the error
+// box, never cut to 255 characters and saved under what is left.
+TEST_F(FileDialogTest, SavingRefusesANameOverTheLengthOfAPath) {
+    const std::string base(250, 'A');
+    for (const std::string& typed : {"C:\\" + base + ".NC", "C:\\" + base + "BCDEFGHIJKLMN.NC"}) {
+        SCOPED_TRACE(typed.size());
+        name = "*.*";
+        Run(new TFileDialog("*.*", "Save file as", "~N~ame", fdOKButton, 101), &name);
+        ui->Type(typed);
+        ui->Key(kbEnter);
+        EXPECT_FALSE(ended) << "saved as " << name;
+        EXPECT_TRUE(ui->Contains("File name too long.")) << DumpScreen(ui->Term());
+        ui->Key(kbEnter); // the box's OK
+        EXPECT_FALSE(ended) << "the dialog stays for another try";
+        ui->Key(kbEsc);
+        EXPECT_EQ(result, cmCancel);
+    }
+    // 255 characters are a name still.
+    name = "*.*";
+    Run(new TFileDialog("*.*", "Save file as", "~N~ame", fdOKButton, 101), &name);
+    ui->Type("C:\\" + std::string(249, 'A') + ".NC");
+    ui->Key(kbEnter);
+    ASSERT_TRUE(ended) << DumpScreen(ui->Term());
+    EXPECT_EQ(name, "C:\\" + std::string(249, 'A') + ".NC");
+}
+
 TEST_F(FileDialogTest, RunWithoutDataRecordGivesThePathThroughGetData) {
     // As the loader runs it: ExecView, then the dialog's data.
     std::string chosen = "*.NC";

@@ -245,4 +245,40 @@ TEST_F(SubMenuTest, MouseReachesTheInnerBoxAndBack) {
     EXPECT_EQ(app->Commands, (std::vector<uint16_t>{301, 302})) << Dump();
 }
 
+// On a terminal without colours the monochrome palette is drawn: in an open
+// menu the selected item, a disabled one and the others differ, shortcut
+// letters differ from their item, and nothing on the screen is drawn in an
+// attribute a monochrome terminal cannot show apart.
+struct MonochromeMenuTest : WinFixture {
+    void SetUp() override {
+        ui.Term().SetMonochrome(true);
+        StartApp();
+    }
+};
+
+TEST_F(MonochromeMenuTest, SelectedDisabledAndShortcutsDiffer) {
+    ui.Call([] { TView::DisableCommand(cmFind); });
+    ui.Key(kbAltS);
+    ui.Key(kbDown); // Replace selected, Find disabled, Search again neither
+    const uint8_t disabled = Attr(15, 2), selected = Attr(15, 3), normal = Attr(15, 4);
+    const uint8_t selectedHot = Attr(14, 3), normalHot = Attr(14, 4);
+    EXPECT_NE(selected, normal) << Dump();
+    EXPECT_NE(disabled, normal);
+    EXPECT_NE(disabled, selected);
+    EXPECT_NE(selectedHot, selected);
+    EXPECT_NE(normalHot, normal);
+    EXPECT_NE(normalHot, disabled);
+    // Normal or reverse, with or without bold and underline; shadows stay
+    // dark grey on black.
+    const std::string mono = std::string("\x07\x0F\x01\x09\x70\x78\x71\x79") + char(ShadowAttr);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 80; ++x)
+            EXPECT_NE(mono.find(static_cast<char>(Attr(x, y))), std::string::npos)
+                << "colour attribute " << std::hex << int(Attr(x, y)) << " at " << std::dec << x
+                << "," << y;
+    ui.Key(kbEsc);
+    ui.Key(kbEsc);
+    ui.Call([] { TView::EnableCommand(cmFind); });
+}
+
 } // namespace

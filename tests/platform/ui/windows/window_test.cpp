@@ -2,6 +2,11 @@
 // close, next and window numbers by keys and mouse.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/ui/button.h"
+#include "platform/ui/editor/edit_window.h"
 #include "platform/ui/frame.h"
 #include "tests/platform/ui/windows/win_fixture.h"
 
@@ -203,6 +208,102 @@ TEST_F(WindowTest, CloseAllAsksEveryWindowFirst) {
     EXPECT_NE(Desktop->IndexOf(hidden), -1);
     EXPECT_EQ(hidden->Asked, 0);
     EXPECT_EQ(Text(0, 1, 3), "░░░");
+}
+
+// Tile gives every window at least its minimum size and keeps it on the
+// desktop: when the grid would make the windows too narrow it takes fewer
+// columns and more rows. Windows in different columns never overlap, and
+// while the desktop has room for all of them, none overlaps another.
+TEST_F(WindowTest, TileKeepsMinimumSizesAndStaysOnTheDesktop) {
+    StartApp();
+    const TRect desk(0, 0, 80, 23);
+    const TPoint minSize{24, 6}; // the editor window's
+    const int roomFor = (80 / minSize.X) * (23 / minSize.Y);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16}) {
+        SCOPED_TRACE(testing::Message() << n << " windows");
+        std::vector<TEditWindow*> wins;
+        for (int i = 0; i < n; ++i) wins.push_back(Open(new TEditWindow(desk, "", 0)));
+        ui.Command(cmTile);
+        for (std::size_t i = 0; i < wins.size(); ++i) {
+            const TRect b = wins[i]->GetBounds();
+            EXPECT_GE(b.B.X - b.A.X, minSize.X) << "window " << i;
+            EXPECT_GE(b.B.Y - b.A.Y, minSize.Y) << "window " << i;
+            EXPECT_TRUE(b.A.X >= 0 && b.A.Y >= 0 && b.B.X <= 80 && b.B.Y <= 23)
+                << "window " << i << " at " << b.A.X << "," << b.A.Y << "-" << b.B.X << ","
+                << b.B.Y;
+            for (std::size_t k = 0; k < i; ++k) {
+                TRect o = wins[k]->GetBounds();
+                const bool sameColumn = o.A.X == b.A.X;
+                o.Intersect(b);
+                if (!sameColumn || n <= roomFor) {
+                    EXPECT_TRUE(o.Empty()) << "windows " << k << " and " << i << " overlap";
+                }
+            }
+        }
+        // On the screen: the last column holds the right frame edge of the
+        // windows there (nothing runs off), and with room for all, every
+        // window shows its top-left corner.
+        EXPECT_NE(ui.Term().CharAt(79, 2), ' ') << Dump();
+        if (n <= roomFor) {
+            int corners = 0;
+            for (int y = 1; y < 24; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    uint8_t c = ui.Term().CharAt(x, y);
+                    corners += c == frame_chars::DoubleTL || c == frame_chars::SingleTL;
+                }
+            EXPECT_EQ(corners, n) << Dump();
+        }
+        ui.Call([] { CloseAllWindows(Desktop); });
+    }
+}
+
+// Some terminals drop the release when the pointer leaves the window. A
+// press whose release never comes must not hold the program: a key ends the
+// drag (and is handled), and so does a second without any mouse report;
+// then the idle passes (the clock) and the keys go on.
+TEST_F(WindowTest, ADragWhoseReleaseNeverComesEndsOnAKeyOrAfterASecond) {
+    TwoWindows(); // Beta, in front, spans columns 35-64 of rows 1-10
+    // Ended by a key.
+    ui.Input([](HeadlessTerminal& t) {
+        t.PushMouseDown(45, 1);
+        t.PushMouseMove(47, 3);
+    });
+    EXPECT_EQ(b->Origin, TPoint(37, 2)) << "the drag moves the window";
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_TRUE(Saw(247)) << "the key that ended the drag is handled";
+    EXPECT_FALSE(b->GetState(sfDragging));
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseMove(60, 12); });
+    EXPECT_EQ(b->Origin, TPoint(37, 2)) << "the window stays where the drag ended";
+
+    // Ended by a second without a report.
+    ui.Input([](HeadlessTerminal& t) {
+        t.PushMouseDown(47, 3);
+        t.PushMouseMove(45, 2);
+    });
+    EXPECT_EQ(b->Origin, TPoint(35, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ui.IdlePasses(3);
+    EXPECT_FALSE(b->GetState(sfDragging));
+    const uint64_t idle = app->EmptyEvents;
+    ui.IdlePasses(3);
+    EXPECT_GT(app->EmptyEvents, idle) << "idle passes go on";
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_EQ(Count(247), 2);
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseMove(60, 12); });
+    EXPECT_EQ(b->Origin, TPoint(35, 1));
+
+    // A button whose release is lost is not pressed: only a release says
+    // the operator meant it.
+    auto* go = new TButton(TRect(2, 2, 12, 4), "~G~o", 300, bfNormal);
+    ui.Call([&] { b->Insert(go); });
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseDown(40, 4); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ui.IdlePasses(3);
+    ui.Key(kbAltD, 0, kbAltShift);
+    EXPECT_EQ(Count(247), 3);
+    EXPECT_EQ(Count(300), 0);
+    ui.Click(40, 4);
+    EXPECT_EQ(Count(300), 1) << "a click presses it";
 }
 
 } // namespace
