@@ -183,7 +183,7 @@ public:
         Last = t0;
         Send(keys);
         while (!done()) {
-            ReadChunk(0.02);
+            ReadChunk(0.005);
             if (Now() - t0 > limit) {
                 std::fprintf(stderr, "operation did not end within %.0f s\n", limit);
                 return -1;
@@ -324,6 +324,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The copy goes in the order of the tree's walk (files of a folder by
+    // name, then its folders by name), so its last file tells when it is
+    // done without counting the tree all the while.
+    std::string lastTop, lastSub, lastFile;
+    for (int a = 0; a < z.TreeTop; ++a) lastTop = std::max(lastTop, "D" + std::to_string(a));
+    for (int b = 0; b < z.TreeSub; ++b) lastSub = std::max(lastSub, "S" + std::to_string(b));
+    for (int i = 0; i < z.TreeFiles; ++i)
+        if (folders[static_cast<size_t>(i) % folders.size()] == src + "/" + lastTop + "/" + lastSub)
+            lastFile = std::max(lastFile, "P" + std::to_string(i) + ".NC");
+    const std::string lastCopied = root + "/DST/SRC/" + lastTop + "/" + lastSub + "/" + lastFile;
     if (!WriteFile(root + "/ONE.BIN", static_cast<size_t>(z.OneFile), 7)) {
         std::perror("ONE.BIN");
         return 1;
@@ -357,7 +367,7 @@ int main(int argc, char** argv) {
 
     const std::string down = "\x1b[B", ctrlPgUp = "\x1b[5;5~", ctrlPgDn = "\x1b[6;5~",
                       pgDn = "\x1b[6~";
-    std::vector<double> copyOurs, copyCp, treeOurs, treeCp, delOurs, delRm;
+    std::vector<double> copyOurs, copyCp, treeOurs, treeCp, delOurs, delRm, treeWalk, delWalk;
 
     for (int r = 0; r < z.Rounds; ++r) {
         // One big file, C:\ONE.BIN into C:\DST\.
@@ -380,9 +390,11 @@ int main(int argc, char** argv) {
         s.Send("c");
         s.Settle(0.3);
         double walk = s.Timed("\r", "directories");
-        double work =
-            s.TimedUntil("\r", [&] { return CountFiles(root + "/DST/SRC") == z.TreeFiles; });
+        double work = s.TimedUntil("\r", [&] {
+            return Exists(lastCopied) && CountFiles(root + "/DST/SRC") == z.TreeFiles;
+        });
         treeOurs.push_back(walk < 0 || work < 0 ? -1 : walk + work);
+        treeWalk.push_back(walk);
         s.Settle(0.2);
         RemoveTree(anchor + "/SRC");
         treeCp.push_back(RunTool({"cp", "-r", src, anchor + "/SRC"}));
@@ -395,6 +407,7 @@ int main(int argc, char** argv) {
         walk = s.Timed("\r", "directories");
         work = s.TimedUntil("\r", [&] { return !Exists(root + "/DST/SRC"); });
         delOurs.push_back(walk < 0 || work < 0 ? -1 : walk + work);
+        delWalk.push_back(walk);
         s.Settle(0.2);
         s.Send("\t");
         s.Settle(0.2);
@@ -456,6 +469,9 @@ int main(int argc, char** argv) {
     Report("copy of one file (best)", Best(copyOurs), Best(copyCp), "cp", 1.3);
     Report("copy of the tree (best)", Best(treeOurs), Best(treeCp), "cp -r", 2.0);
     Report("delete of the tree (best)", Best(delOurs), Best(delRm), "rm -r", 1.5);
+    std::printf("%-44s %8.1f ms for the copy, %.1f ms for the delete (best)\n",
+                "  of which the walk before the question", Best(treeWalk) * 1000,
+                Best(delWalk) * 1000);
     Report("entering the big folder (median)", Median(enterOurs), Median(lsAnchor), "ls -l", 1.0);
     ReportAbs("sorting it again by another key (median)", Median(resort), 200);
     ReportAbs("hex view: opening", hexOpen, 50);
