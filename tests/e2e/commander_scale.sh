@@ -61,9 +61,5 @@ e2e_wait 'SHIFT2' 5
 e2e_keys Space
 e2e_wait '\.\.\.ES\\SPINDLES\\FINISHED\\TODAY\\SHIFT2\\' 5
 
-e2e_keys Escape
-e2e_wait_gone 'ViewText' 5
-e2e_keys M-x
-e2e_wait '^EXIT=0' 10
-e2e_check_sane
+e2e_leave_commander_and_quit
 echo "PASS"
