@@ -169,6 +169,11 @@ int ReplacingFile::Begin(const std::string& dosPath, ReplaceRule rule, const Hos
     int rc = ResolveDosPath(dosPath, r);
     if (rc) return Fail(rc, DosErrorText(rc));
     if (r.IsRoot()) return Fail(deAccessDenied, "It is a directory");
+    struct stat st {};
+    // A link out of the drive is not there, yet its name is taken: writing
+    // would have to replace the link or go through it.
+    if (!r.LeafExists && lstat(r.HostPath.c_str(), &st) == 0)
+        return Fail(deFileNotFound, "It leads out of the drive");
     if (!r.LeafExists) {
         int drive;
         bool absolute;

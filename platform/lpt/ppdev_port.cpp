@@ -1,11 +1,16 @@
 #include "platform/lpt/ppdev_port.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,21 +27,66 @@ public:
         return ioctl(fd, request, arg) < 0 ? -errno : 0;
     }
     int Close(int fd) override { return close(fd) < 0 ? -errno : 0; }
+    std::vector<std::string> ParallelDevices() override {
+        std::vector<std::pair<unsigned long, std::string>> found;
+        DIR* dir = opendir("/dev");
+        if (!dir) return {};
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strncmp(name, "parport", 7) != 0 || name[7] < '0' || name[7] > '9') continue;
+            char* end = nullptr;
+            const unsigned long number = std::strtoul(name + 7, &end, 10);
+            if (*end == '\0') found.emplace_back(number, std::string("/dev/") + name);
+        }
+        closedir(dir);
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> devices;
+        for (auto& [number, path] : found) devices.push_back(std::move(path));
+        return devices;
+    }
+    std::string DeviceGroup(const std::string& path) override {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) return {};
+        std::vector<char> buffer(4096);
+        group entry;
+        group* found = nullptr;
+        if (getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+            return {};
+        return found->gr_name;
+    }
 };
 
-std::string OpenFailure(const std::string& device, int error) {
+// Where the operator should look instead.
+std::string DevicesHere(PpdevSystem& system) {
+    const std::vector<std::string> devices = system.ParallelDevices();
+    if (devices.empty())
+        return "no parallel port device (/dev/parport*) here; load the drivers with: "
+               "modprobe parport_pc ppdev";
+    std::string text = "parallel port devices here:";
+    for (const std::string& device : devices) text += " " + device;
+    return text;
+}
+
+std::string OpenFailure(const std::string& device, int error, PpdevSystem& system) {
     std::string text = device + ": " + std::strerror(error);
     switch (error) {
     case ENOENT:
-        text += " (no parallel port device; load the drivers with: modprobe parport_pc ppdev)";
+        text += " (" + DevicesHere(system) + ")";
         break;
     case EACCES:
-    case EPERM:
-        text += " (the user needs read and write access to it; the group lp usually owns it)";
+    case EPERM: {
+        const std::string group = system.DeviceGroup(device);
+        if (group.empty() || group == "root")
+            text += " (the user needs read and write access to it)";
+        else
+            text += " (it belongs to the group " + group + ": join it with usermod -a -G " + group +
+                    " $USER, then log in again)";
         break;
+    }
     case ENODEV:
     case ENXIO:
-        text += " (no parallel port behind this device; is parport_pc loaded?)";
+        text += " (no parallel port behind this device; is parport_pc loaded? " +
+                DevicesHere(system) + ")";
         break;
     default:
         break;
@@ -67,7 +117,7 @@ std::unique_ptr<PpdevPort> PpdevPort::Open(const std::string& device, PpdevSyste
     // port open after the program has released it.
     const int fd = system.Open(device.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        *reason = OpenFailure(device, -fd);
+        *reason = OpenFailure(device, -fd, system);
         return nullptr;
     }
     auto fail = [&](std::string text) {

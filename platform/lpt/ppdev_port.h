@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The calls the device backend makes, so that tests can record them and
 // make them fail. Failures return the negative errno value.
@@ -13,6 +14,14 @@ public:
     virtual int Open(const char* path, int flags) = 0;               // fd or -errno
     virtual int Ioctl(int fd, unsigned long request, void* arg) = 0; // 0 or -errno
     virtual int Close(int fd) = 0;                                   // 0 or -errno
+    // The parallel port devices the system has (/dev/parportN), in order,
+    // so that a refusal can point at the ones that are there.
+    virtual std::vector<std::string> ParallelDevices() { return {}; }
+    // The name of the group that owns `path`, empty if unknown.
+    virtual std::string DeviceGroup(const std::string& path) {
+        (void)path;
+        return {};
+    }
 };
 
 // The host's own open/ioctl/close.

@@ -15,9 +15,7 @@ printf 'TAILMARK' | dd of="$E2E_TMP/root/HUGE.BIN" bs=1 seek=2147483632 conv=not
 e2e_start
 e2e_line "cd $E2E_TMP/root && VARDLINK_DRIVES='C=$E2E_TMP/root;D=$E2E_TMP/empty' VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
-e2e_keys M-t
-e2e_wait 'Commander\.\.' 5
-e2e_keys n
+e2e_commander
 e2e_wait 'huge +bin' 5
 
 # Root: BIG, MACHINES, huge.bin, prog.nc. The right panel goes to the empty D:.

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Ctrl+F8, Start: the counting pattern goes onto the data lines (FEh, FDh,
-# ... as the log of the simulated controller shows) and the count rises;
-# Esc closes the test.
+# ... as the log of the simulated controller shows, with its fixed waits)
+# and the count rises; Stop holds it, and the steps on the wire are the
+# count shown; Esc closes the test.
 BIN=$1
+WIRE_CHECK=$2
 . "$(dirname "$0")/lib/common.sh"
 
 e2e_start
@@ -12,11 +14,15 @@ e2e_keys C-F8
 e2e_wait 'Paralel test' 5
 e2e_keys M-s
 e2e_wait '║ +[1-9][0-9] ' 5
+e2e_keys M-o
+sleep 0.5
+steps=$(e2e_screen | sed -n 's/.*║ *\([0-9][0-9]*\) .*/\1/p' | head -1)
+[ -n "$steps" ] || e2e_fail "no counter on the screen"
 e2e_keys Escape
 e2e_wait_gone 'Paralel test' 5
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10
-first=$(grep ' data ' "$E2E_TMP/wire.log" | head -3 | awk '{print $3}' | tr '\n' ' ')
-[ "$first" = "FE FD FC " ] || e2e_fail "data lines began with: $first"
+"$WIRE_CHECK" --sim-log "$E2E_TMP/wire.log" --expect port-test --port-test-steps "$steps" ||
+    e2e_fail "the wire checker refused the simulated controller's log"
 e2e_check_sane
 echo "PASS"

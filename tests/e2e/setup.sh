@@ -11,15 +11,7 @@ cp "$BIN" "$E2E_TMP/bin/vardlink"
 e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $E2E_TMP/bin/vardlink; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
-e2e_keys C-F10
-e2e_wait 'SetUp Dialog' 5
-e2e_wait 'Delay for Strobe +1 ' 5
-e2e_keys M-1
-e2e_wait 'StrobeDelay' 5
-tmux send-keys -t "$E2E_SESSION" -l ">"
-sleep 0.2
-e2e_keys M-o
-e2e_wait_gone 'StrobeDelay' 5
+e2e_strobe_up 1
 e2e_wait 'Delay for Strobe +2 ' 5
 e2e_keys Escape
 e2e_wait_gone 'SetUp Dialog' 5

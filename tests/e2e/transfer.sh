@@ -1,9 +1,11 @@
 #!/bin/sh
 # The operator's main job, end to end: Alt+D, LoadFile, confirm the folder,
 # choose the part program; the count falls to 0 and the simulated
-# controller holds exactly what a controller keeps, with every strobe
-# pulse at least StrobeDelay (1 ms by default) long.
+# controller holds exactly what a controller keeps; its log of the wire
+# passes the wire checker (lead-in, parity, inversion, doubled writes,
+# strobes, waits no shorter than the default delays, rest at exit).
 BIN=$1
+WIRE_CHECK=$2
 . "$(dirname "$0")/lib/common.sh"
 
 printf 'G01 X10\nG02 Y20 \344\nM30\n' > "$E2E_TMP/PART.NC"
@@ -32,12 +34,7 @@ expected=$(printf 'G01 X10\nG02 Y20 d\nM30\n' | od -An -tx1)
 actual=$(od -An -tx1 "$E2E_TMP/cap.bin")
 [ "$expected" = "$actual" ] || e2e_fail "capture differs: $actual"
 
-# Strobe pulses: from the first 06h to the next 0Eh on the control lines.
-short=$(awk '$2 == "ctrl" && $3 == "06" && !on { on = 1; t = $1; next }
-             $2 == "ctrl" && $3 == "0E" && on { on = 0; n++; if ($1 - t < 1000) bad++ }
-             END { print n + 0, bad + 0 }' "$E2E_TMP/wire.log")
-set -- $short
-[ "$1" -eq 39 ] || e2e_fail "expected 16 + 22 + 1 = 39 strobes, log has $1"
-[ "$2" -eq 0 ] || e2e_fail "$2 strobe pulses shorter than 1 ms"
+"$WIRE_CHECK" --sim-log "$E2E_TMP/wire.log" --file "$E2E_TMP/PART.NC" --delays 1,9,35 \
+    --expect transfer || e2e_fail "the wire checker refused the simulated controller's log"
 e2e_check_sane
 echo "PASS"

@@ -28,10 +28,12 @@ e2e_start() {
     e2e_wait '\$' 10
 }
 
-e2e_screen() { tmux capture-pane -p -t "$E2E_SESSION"; }
+# E2E_JOIN=1: lines the terminal wrapped are read as one.
+e2e_screen() { tmux capture-pane -p ${E2E_JOIN:+-J} -t "$E2E_SESSION"; }
 
-# e2e_wait PATTERN [SECONDS]: waits until the screen matches (grep -E).
-e2e_wait() {
+# e2e_seen PATTERN [SECONDS]: true as soon as the screen matches (grep -E),
+# false when it has not within SECONDS.
+e2e_seen() {
     pattern=$1
     limit=${2:-10}
     i=0
@@ -40,7 +42,12 @@ e2e_wait() {
         sleep 0.1
         i=$((i + 1))
     done
-    e2e_fail "timed out waiting for /$pattern/"
+    return 1
+}
+
+# e2e_wait PATTERN [SECONDS]: waits until the screen matches (grep -E).
+e2e_wait() {
+    e2e_seen "$@" || e2e_fail "timed out waiting for /$1/"
 }
 
 # e2e_wait_gone PATTERN [SECONDS]
@@ -79,6 +86,143 @@ e2e_dos_shell() {
     e2e_keys d
     e2e_wait 'Type EXIT to return' 10
     sleep 0.5
+}
+
+# ---- files: what the operator's files hold, before and after ----
+
+# e2e_sha256 FILE: the file's sha256 in hex (openssl where present: it is
+# several times faster on the large files of the kill test).
+if command -v openssl >/dev/null 2>&1; then
+    e2e_sha256() { openssl dgst -sha256 -r "$1" | cut -d' ' -f1; }
+else
+    e2e_sha256() { sha256sum "$1" | cut -d' ' -f1; }
+fi
+
+# e2e_tree_sums DIR [FIND-ARGS...]: "sha256  ./relative/path" of every file
+# under DIR (links not followed), in byte order of the paths. Extra find
+# arguments narrow the set, e.g. ! -name BIG.BIN.
+e2e_tree_sums() {
+    _sums_dir=$1
+    shift
+    (cd "$_sums_dir" && find . "$@" -type f | LC_ALL=C sort | while IFS= read -r f; do
+        printf '%s  %s\n' "$(e2e_sha256 "$f")" "$f"
+    done)
+}
+
+# e2e_tree_dirs DIR: every folder under DIR, relative, in byte order.
+e2e_tree_dirs() { (cd "$1" && find . -type d | LC_ALL=C sort); }
+
+# e2e_same WHAT BEFORE AFTER: fails with the difference when they differ.
+e2e_same() {
+    [ "$2" = "$3" ] && return 0
+    printf '%s\n' "$2" > "$E2E_TMP/.same-before"
+    printf '%s\n' "$3" > "$E2E_TMP/.same-after"
+    echo "---- $1: before / after ----"
+    diff "$E2E_TMP/.same-before" "$E2E_TMP/.same-after"
+    e2e_fail "$1 changed"
+}
+
+# e2e_now_ms: wall clock in milliseconds.
+e2e_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# ---- the program run straight in the pane, without a shell around it ----
+
+# e2e_spawn COMMAND: replaces whatever runs in the pane by COMMAND on a
+# fresh terminal (the modes a killed program left go with the old one). The
+# pane stays after COMMAND ends, so its last screen and status can be read.
+e2e_spawn() {
+    tmux set-option -w -t "$E2E_SESSION" remain-on-exit on >/dev/null 2>&1
+    tmux respawn-pane -k -t "$E2E_SESSION" "$1" || e2e_fail "respawn-pane failed"
+}
+
+# The process started by e2e_spawn (start it with exec so it is the program).
+e2e_pane_pid() { tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}'; }
+
+# e2e_wait_dead [SECONDS]: until the pane's process has ended.
+e2e_wait_dead() {
+    _dead_i=0
+    while [ "$_dead_i" -lt $((${1:-10} * 50)) ]; do
+        [ "$(tmux display-message -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ] && return 0
+        sleep 0.02
+        _dead_i=$((_dead_i + 1))
+    done
+    e2e_fail "the program did not end"
+}
+
+# Exit status of the pane's ended process.
+e2e_pane_status() { tmux display-message -p -t "$E2E_SESSION" '#{pane_dead_status}'; }
+
+# e2e_random MAX: a random whole number from 0 to MAX - 1.
+e2e_random() {
+    _rand_n=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+    echo $((_rand_n % $1))
+}
+
+# e2e_entries DIR: the names in DIR, hidden ones too, in byte order.
+e2e_entries() { LC_ALL=C ls -A "$1"; }
+
+# e2e_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false when
+# it has not within SECONDS (for files the program writes or removes).
+e2e_until() {
+    _until_end=$(($(e2e_now_ms) + $1 * 1000))
+    shift
+    while ! "$@"; do
+        [ "$(e2e_now_ms)" -lt "$_until_end" ] || return 1
+        sleep 0.05
+    done
+}
+
+# ---- the program's own screens, as several scripts drive them ----
+
+# e2e_commander: Tools, Commander; returns when the commander is up.
+e2e_commander() {
+    e2e_keys M-t
+    e2e_wait 'Commander\.\.' 5
+    e2e_keys n
+    e2e_wait 'ViewText' 5
+}
+
+# e2e_panel_drive l|r KEY...: the left or right panel's options, KEYs in
+# the drive list, OK. The panel chosen has the focus afterwards.
+e2e_panel_drive() {
+    _panel=$1
+    shift
+    e2e_keys "$_panel"
+    e2e_wait 'LOpts|ROpts' 5
+    e2e_keys "$@" M-o
+    e2e_wait_gone 'LOpts|ROpts' 5
+}
+
+# e2e_strobe_up FROM: Ctrl+F10, the strobe delay (shown as FROM) up by one
+# with ">", OK; the setup dialog stays open.
+e2e_strobe_up() {
+    e2e_keys C-F10
+    e2e_wait 'SetUp Dialog' 5
+    e2e_wait "Delay for Strobe +$1 " 5
+    e2e_keys M-1
+    e2e_wait 'StrobeDelay' 5
+    tmux send-keys -t "$E2E_SESSION" -l ">"
+    sleep 0.2
+    e2e_keys M-o
+    e2e_wait_gone 'StrobeDelay' 5
+}
+
+# e2e_start_shows_strobe VALUE COMMAND: COMMAND (a shell line starting the
+# program) starts the desktop, with no runtime error, and the setup dialog
+# shows the strobe delay VALUE; then the program is left with Alt+X.
+e2e_start_shows_strobe() {
+    e2e_line "clear; $2; echo EXIT=\$?"
+    e2e_wait 'F10 Menu|Runtime error|EXIT=' 10
+    if e2e_screen | grep -q 'Runtime error'; then e2e_fail "the start ended with a runtime error"; fi
+    e2e_wait 'F10 Menu' 5
+    e2e_keys C-F10
+    e2e_wait 'SetUp Dialog' 5
+    e2e_wait "Delay for Strobe +$1 " 5
+    e2e_keys Escape
+    e2e_wait_gone 'SetUp Dialog' 5
+    e2e_keys M-x
+    e2e_wait '^EXIT=0' 10
+    e2e_check_sane
 }
 
 # Esc out of the commander, then Alt+X: the program ends with 0 and leaves

@@ -44,11 +44,16 @@ TEST_F(SaveFile, ThroughALinkOutOfTheDriveNothingOutsideIsWritten) {
     ASSERT_EQ(mkdir((D + "/DIR").c_str(), 0755), 0);
     ASSERT_EQ(symlink((D + "/DIR").c_str(), (C + "/OUT").c_str()), 0);
     std::string reason;
+    struct stat st {};
     EXPECT_NE(SaveFileReplacing("C:\\LINK.NC", "new", 3, reason), deOk);
     EXPECT_NE(SaveFileReplacing("C:\\OUT\\NEW.NC", "new", 3, reason), deOk);
+    // Nor is the link itself replaced by a file of its name.
+    EXPECT_EQ(SaveFileReplacing("C:\\OUT", "new", 3, reason), deFileNotFound);
+    EXPECT_EQ(reason, "It leads out of the drive");
+    ASSERT_EQ(lstat((C + "/OUT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadHost(D + "/OUTSIDE.NC"), "outside");
     EXPECT_EQ(Entries(D + "/DIR"), std::vector<std::string>{});
-    struct stat st {};
     ASSERT_EQ(lstat((C + "/LINK.NC").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }

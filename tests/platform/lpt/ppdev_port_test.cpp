@@ -52,6 +52,11 @@ public:
         Record("close");
         return 0;
     }
+    std::vector<std::string> ParallelDevices() override { return devices; }
+    std::string DeviceGroup(const std::string& path) override {
+        EXPECT_EQ(path, "/dev/parport1");
+        return group;
+    }
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -63,6 +68,8 @@ public:
     int open_result = kFd;
     std::map<unsigned long, int> failures; // request -> errno
     unsigned char status = 0x08;
+    std::vector<std::string> devices; // what /dev holds
+    std::string group;                // owner of the device
     std::vector<Call> calls;
 
 private:
@@ -171,6 +178,8 @@ struct OpenFailureCase {
     int ioctl_errno;
     std::vector<std::string> must_say;
     bool closes_fd;
+    std::vector<std::string> devices = {};
+    std::string group = {};
 };
 
 class PpdevOpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
@@ -180,6 +189,8 @@ TEST_P(PpdevOpenFailureTest, ReportsAbsentWithAReasonToActOn) {
     RecordingSystem system;
     if (c.open_errno) system.open_result = -c.open_errno;
     if (c.failing_ioctl) system.failures[c.failing_ioctl] = c.ioctl_errno;
+    system.devices = c.devices;
+    system.group = c.group;
 
     std::string reason;
     EXPECT_FALSE(PpdevPort::Open("/dev/parport1", system, &reason));
@@ -193,9 +204,41 @@ TEST_P(PpdevOpenFailureTest, ReportsAbsentWithAReasonToActOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PpdevOpenFailureTest,
     ::testing::Values(
-        OpenFailureCase{"Missing", ENOENT, 0, 0, {"No such file", "modprobe"}, false},
-        OpenFailureCase{"NoPermission", EACCES, 0, 0, {"Permission denied", "group lp"}, false},
-        OpenFailureCase{"NoPortBehindNode", ENXIO, 0, 0, {"parport_pc"}, false},
+        OpenFailureCase{"MissingAndNoOther",
+                        ENOENT,
+                        0,
+                        0,
+                        {"No such file", "no parallel port device (/dev/parport*) here",
+                         "modprobe parport_pc ppdev"},
+                        false},
+        OpenFailureCase{"MissingButOthersThere",
+                        ENOENT,
+                        0,
+                        0,
+                        {"No such file", "parallel port devices here: /dev/parport0 /dev/parport2"},
+                        false,
+                        {"/dev/parport0", "/dev/parport2"}},
+        OpenFailureCase{"NoPermission",
+                        EACCES,
+                        0,
+                        0,
+                        {"Permission denied", "belongs to the group lp", "usermod -a -G lp $USER"},
+                        false,
+                        {"/dev/parport1"},
+                        "lp"},
+        OpenFailureCase{"NoPermissionGroupUnknown",
+                        EACCES,
+                        0,
+                        0,
+                        {"Permission denied", "needs read and write access"},
+                        false},
+        OpenFailureCase{"NoPortBehindNode",
+                        ENXIO,
+                        0,
+                        0,
+                        {"parport_pc", "parallel port devices here: /dev/parport1"},
+                        false,
+                        {"/dev/parport1"}},
         OpenFailureCase{
             "PrinterDriverAtExcl", 0, PPEXCL, EBUSY, {"printer driver lp", "rmmod lp"}, true},
         OpenFailureCase{

@@ -1,0 +1,58 @@
+# The guest's side of the test, in the order the host script expects. Each
+# step prints a line beginning "@@" that the host waits for; where the host
+# has something to do first (read the screen, note the time) the guest
+# waits for a line on the console.
+mods=/lib/modules/vm
+prog=/opt/vardlink/vardlink
+
+step() { echo "@@ $*"; }
+pause() {
+    step "$1: waiting"
+    read -r _
+}
+# The program clears the screen; what it prints after is what the operator
+# sees. The host notes the time before and after, so that it can tell the
+# program's accesses to the port from the drivers' own.
+run() {
+    pause "$case: start"
+    "$@"
+    step "exit $?"
+}
+
+cd /work
+stty rows 24 cols 80
+pause booted
+
+case=no-device
+run env VARDLINK_PORT=/dev/parport0 $prog
+pause "$case"
+
+insmod $mods/parport.ko
+# No irq: the one the firmware reports would add the interrupt-enable bit
+# (not a pin) to every control write the trace records.
+insmod $mods/parport_pc.ko io=0x378 irq=none
+insmod $mods/ppdev.ko
+insmod $mods/lp.ko
+case=lp-held
+run env VARDLINK_PORT=/dev/parport0 $prog
+pause "$case"
+rmmod lp
+
+case=other-device
+run env VARDLINK_PORT=/dev/parport1 $prog
+pause "$case"
+
+chgrp lp /dev/parport0
+chmod 660 /dev/parport0
+case=permission
+run su -p -s /bin/sh -c "VARDLINK_PORT=/dev/parport0 $prog" operator
+pause "$case"
+chmod 600 /dev/parport0
+chgrp root /dev/parport0
+
+# Nothing touches the port while the guest waits for the host, so the
+# host's clock at its answer divides the trace: before it the drivers'
+# probing, after it the program alone.
+case=session
+run env VARDLINK_PORT=/dev/parport0 $prog
+step "done"

@@ -1,0 +1,178 @@
+#!/bin/sh
+# The parallel port through the kernel's own drivers (parport, parport_pc,
+# ppdev) in a small emulated PC: the release binary runs on the machine's
+# serial console, driven from here as an operator would drive it, and the
+# wire is read from the emulator's trace of its parallel port.
+#
+# Usage: port_vm.sh RELEASE_BINARY WIRE_CHECK
+# Exit 0: passed; 77: skipped (the reason is printed); anything else: failed.
+#
+# First the start-up refusals as the operator sees them: no parallel port
+# device, the printer driver holding the port, a device that is not there
+# beside one that is, and a device the user may not open. Then a session:
+# Alt-D, load the part program, the count falls to 0, Ctrl-F8 Start and
+# Stop, Alt-X; the checker judges every port access of that session.
+set -u
+BIN=$(realpath "$1")
+WIRE_CHECK=$(realpath "$2")
+# The pane is the serial line's terminal: 80 by 24, as the guest sets it;
+# the refusals are longer than a line.
+E2E_W=80 E2E_H=24 E2E_JOIN=1
+. "$(dirname "$0")/../e2e/lib/common.sh"
+. "$(dirname "$0")/lib/build.sh"
+
+BOOT_LIMIT=${VARDLINK_VM_BOOT_LIMIT:-20} # seconds to the first line of the scenario
+RUN=$E2E_TMP
+
+cleanup() {
+    if [ -n "${VARDLINK_VM_KEEP:-}" ]; then
+        cp -R "$RUN" "$RUN.kept" && echo "vm: kept $RUN.kept"
+    fi
+    e2e_cleanup
+}
+trap cleanup EXIT
+
+skip() {
+    echo "SKIPPED: the virtual machine test: $*"
+    exit 77
+}
+fail() { e2e_fail "$@"; }
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+for tool in qemu-system-x86_64 tmux cpio xz dpkg-deb apt-get; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/deps installs it)"
+done
+[ -x "$BIN" ] || fail "no release binary at $BIN"
+[ -x "$WIRE_CHECK" ] || fail "no wire checker at $WIRE_CHECK"
+
+test_start=$(now)
+t=$test_start
+vm_kernel || skip "$VM_WHY"
+vm_initramfs "$BIN" || skip "$VM_WHY"
+echo "vm: kernel $VM_KERNEL_PACKAGE, initramfs $(du -k "$VM_INITRD" | cut -f1) KiB, ready in $(elapsed "$t") s (cache $VM_CACHE)"
+
+screen() { e2e_screen; }
+keys() { e2e_keys "$@"; }
+wait_for() { e2e_seen "$@"; }
+expect() { e2e_wait "$1" "${2:-10}"; }
+# The screen must show each pattern.
+shows() {
+    for p in "$@"; do
+        screen | grep -Eq -- "$p" || fail "the console does not show /$p/"
+    done
+}
+
+TRACE=$RUN/port.trace
+tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x "$E2E_W" -y "$E2E_H" \
+    "qemu-system-x86_64 -accel tcg -machine pc -m 256 -nodefaults -no-user-config \
+        -display none -kernel '$VM_KERNEL' -initrd '$VM_INITRD' \
+        -append 'console=ttyS0 quiet vardlink.term=tmux-256color' \
+        -chardev stdio,id=s0,signal=off -serial chardev:s0 \
+        -chardev null,id=p0 -device isa-parallel,chardev=p0 \
+        -trace 'parallel_ioport_*' -D '$TRACE' -msg timestamp=on \
+        -pidfile '$RUN/qemu.pid'; echo \"@@ qemu exit \$?\"; sleep 600" ||
+    skip "tmux would not start"
+tmux set-option -t "$E2E_SESSION" escape-time 10 >/dev/null 2>&1
+boot_start=$(now)
+if ! wait_for '^@@ (booted: waiting|qemu exit)' "$BOOT_LIMIT"; then
+    screen | tail -5
+    skip "the machine did not boot within $BOOT_LIMIT s under emulation (no KVM here)"
+fi
+screen | grep -q '^@@ qemu exit' && fail "the emulator ended before the scenario began"
+boot=$(elapsed "$boot_start")
+echo "vm: booted to the scenario in $boot s"
+keys Enter
+
+# A refusal as the operator sees it: the console from the program's start
+# to its exit. The times around its run go to the wire checker at the end:
+# a program that refused the port must not have touched it.
+windows=""
+refusal() {
+    case_name=$1
+    shift
+    expect "^@@ $case_name: start: waiting" 20
+    t1=$(now)
+    keys Enter
+    expect "^@@ $case_name: waiting" 20
+    windows="$windows $case_name:$t1:$(now)"
+    shows "^@@ exit 0" "$@"
+    echo "---- console: $case_name ----"
+    screen | sed -n '1,/^@@ exit/p'
+    keys Enter
+}
+
+refusal no-device '^No LPT Port Founded!' \
+    '/dev/parport0: No such file or directory' 'no parallel port device'
+refusal lp-held '^No LPT Port Founded!' '/dev/parport0:' 'printer driver lp' 'rmmod lp'
+refusal other-device '^No LPT Port Founded!' '/dev/parport1: No such file or directory' \
+    'parallel port devices here: /dev/parport0'
+refusal permission '^No LPT Port Founded!' '/dev/parport0: Permission denied' 'group lp'
+
+# The session. The guest waits, idle, for this Enter: every port access
+# the trace holds after this moment is the program's.
+expect '^@@ session: start: waiting' 20
+since=$(now)
+keys Enter
+expect 'F10 Menu' 20
+
+keys M-d
+expect 'FileName :' 10
+keys Enter
+expect 'Change Directory' 10
+keys Enter
+expect 'Open file' 10
+keys -l "PART.NC"
+keys Enter
+t=$(now)
+expect 'FileName : C:.*PART\.NC' 10
+expect 'Trasfered: +0 ' 60
+transfer=$(elapsed "$t")
+echo "vm: the count reached 0 after $transfer s"
+echo "---- console: the transfer dialog ----"
+screen | grep -E 'Dialog with VARDEN|FileName :|Trasfered:'
+sleep 0.3
+# A lone Esc followed at once by other keys can be misread over a serial
+# line: each stands alone.
+keys Escape
+sleep 0.5
+wait_for 'FileName :' 1 && fail "Esc did not close the transfer dialog"
+
+keys C-F8
+expect 'Paralel test' 10
+keys M-s
+expect '║ +[1-9][0-9]+ ' 20
+keys M-o
+sleep 1
+steps=$(screen | sed -n 's/.*║ *\([0-9][0-9]*\) *║.*/\1/p' | head -1)
+[ -n "$steps" ] || fail "no counter in the port test"
+sleep 0.5
+[ "$(screen | sed -n 's/.*║ *\([0-9][0-9]*\) *║.*/\1/p' | head -1)" = "$steps" ] ||
+    fail "the port test went on counting after Stop"
+echo "vm: port test stopped at $steps"
+keys Escape
+sleep 0.5
+wait_for 'Paralel test' 1 && fail "Esc did not close the port test"
+keys M-x
+expect '^@@ exit 0' 20
+expect '^@@ qemu exit 0' 20
+
+vm_part_program >"$RUN/PART.NC"
+echo "vm: checking the emulator's trace of the port"
+for w in $windows; do
+    name=${w%%:*}
+    from=${w#*:}
+    to=${from#*:}
+    from=${from%%:*}
+    "$WIRE_CHECK" --qemu-trace "$TRACE" --since "$from" --until "$to" --untouched >"$RUN/refusal.txt" ||
+        fail "the port was touched in the $name refusal: $(cat "$RUN/refusal.txt")"
+done
+echo "vm: no port access during the $(echo $windows | wc -w) refusals"
+"$WIRE_CHECK" --qemu-trace "$TRACE" --since "$since" --file "$RUN/PART.NC" \
+    --delays 1,9,35 --expect transfer,port-test --port-test-steps "$steps" --rest-at-open \
+    >"$RUN/wire.txt"
+wire_rc=$?
+cat "$RUN/wire.txt"
+[ "$wire_rc" -eq 0 ] || fail "the wire checker refused the trace (kept with VARDLINK_VM_KEEP=1)"
+echo "vm: figures: boot $boot s, count to 0 in $transfer s, whole test $(elapsed "$test_start") s; $(sed -n 's/^wire: //p' "$RUN/wire.txt")"
+echo "PASS"
