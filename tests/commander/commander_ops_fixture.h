@@ -111,8 +111,10 @@ protected:
     std::string Listing(TFilePanel* const& panel) {
         std::string s;
         ui->Call([&] {
-            for (int i = 0; i < panel->Entries->Count(); ++i)
-                s += (s.empty() ? "" : " ") + EntryFullName(*panel->Entries->ItemAt(i));
+            for (int i = 0; i < panel->Entries->Count(); ++i) {
+                if (!s.empty()) s += ' ';
+                s += EntryFullName(*panel->Entries->ItemAt(i));
+            }
         });
         return s;
     }
