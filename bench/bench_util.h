@@ -3,8 +3,10 @@
 // fresh under /tmp for one run and removed with all it holds at the end.
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ftw.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 // A new empty folder; empty (after saying why) when none could be made.
@@ -28,3 +30,4 @@ inline void RemoveTree(const std::string& path) {
         },
         16, FTW_DEPTH | FTW_PHYS);
 }
+

@@ -49,31 +49,39 @@ inline double ProcessCpu(pid_t pid) {
     return static_cast<double>(ut + st) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+using PtyEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts bin in a fresh 80x25 pty, in folder cwd, with the extra environment
+// variables given; the pty's master side goes to master. The child's pid,
+// or -1.
+inline pid_t StartInPty(const std::string& bin, int& master, const std::string& cwd,
+                        const PtyEnvironment& env) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) || unlockpt(master)) return -1;
+    const std::string slaveName = ptsname(master);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int slave = open(slaveName.c_str(), O_RDWR);
+        winsize ws{25, 80, 0, 0};
+        ioctl(slave, TIOCSWINSZ, &ws);
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 class PtySession {
 public:
-    // Starts bin in a fresh 80x25 pty, in folder cwd, with the extra
-    // environment variables given.
-    bool Start(const std::string& bin, const std::string& cwd,
-               const std::vector<std::pair<std::string, std::string>>& env) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) || unlockpt(master_)) return false;
-        const std::string slaveName = ptsname(master_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            int slave = open(slaveName.c_str(), O_RDWR);
-            winsize ws{25, 80, 0, 0};
-            ioctl(slave, TIOCSWINSZ, &ws);
-            ioctl(slave, TIOCSCTTY, 0);
-            dup2(slave, 0);
-            dup2(slave, 1);
-            dup2(slave, 2);
-            if (chdir(cwd.c_str()) != 0) _exit(126);
-            setenv("TERM", "xterm-256color", 1);
-            for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-            execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+    bool Start(const std::string& bin, const std::string& cwd, const PtyEnvironment& env) {
+        pid_ = StartInPty(bin, master_, cwd, env);
         return pid_ > 0;
     }
     ~PtySession() { Stop(); }

@@ -65,13 +65,14 @@ unsigned CharDelayMillis() {
     return Settings.NotLFDelay;
 }
 
-// The pulse ends with the first write of the rest value; the wait after
-// the byte is measured from there.
+// Each level is written twice and its wait counts from the second write,
+// as the waits always followed both: the controller may see the line change
+// only then, and a wait it relies on must never come out shorter.
 void EndStrobe() {
     DelayFrom(WaitStart, Settings.StrobeDelay);
     WriteControl(ControlRest);
-    WaitStart = PortWrittenAtMicros();
     WriteControl(ControlRest);
+    WaitStart = PortWrittenAtMicros();
     StrobeActive = false;
 }
 
@@ -169,10 +170,9 @@ void TransferStep(uint64_t maxBlockMicros) {
     }
     if (TransferState == tsStrobe) {
         if (!StrobeActive) {
-            // The pulse starts with the first write; it lasts from there.
+            WriteControl(ControlStrobe);
             WriteControl(ControlStrobe);
             WaitStart = PortWrittenAtMicros();
-            WriteControl(ControlStrobe);
             StrobeActive = true;
         }
         if (TooFar(Settings.StrobeDelay, maxBlockMicros)) return;

@@ -1,11 +1,28 @@
 #include "commander/drive_list.h"
 
+#include <algorithm>
+
 #include "platform/dos/dos.h"
+#include "platform/ui/format_str.h"
 
 TStringCollection* DriveList = nullptr;
 
 void ResetDriveList() {
     DriveList = nullptr;
+}
+
+std::string DriveLineText(const std::string& line, std::size_t width) {
+    constexpr std::size_t head = 4; // "F:  "
+    if (line.size() <= width || width <= head) return line.substr(0, width);
+    return line.substr(0, head) + KeepEnd(line.substr(head), width - head);
+}
+
+std::string TDriveListBox::GetText(int item, int maxLen) {
+    const std::string* line = Items ? static_cast<const std::string*>(Items->At(item)) : nullptr;
+    if (!line) return {};
+    // The text starts one cell in, and the list's last cell is its own.
+    return DriveLineText(*line,
+                         static_cast<std::size_t>(std::max(0, std::min(maxLen, Size.X) - 1)));
 }
 
 TNetDriveCollection* BuildNetworkList() {

@@ -1,10 +1,15 @@
 #include "commander/file_panel.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "commander/entry_sort.h"
+#include "dialogs/message_boxes.h"
 #include "dialogs/path_helpers.h"
 #include "dialogs/text_routines.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
+#include "platform/ui/format_str.h"
 #include "platform/ui/group.h"
 
 TFilePanel* LeftPanel = nullptr;
@@ -20,6 +25,9 @@ TFilePanel::TFilePanel(const TRect& bounds, int numCols, TScrollBar* vScrollBar,
     : TListBox(bounds, numCols, vScrollBar), PathLine(pathLine), InfoLine(infoLine) {
     Lines = new TCollection(5, 1, true);
     Entries = new TEntryCollection(5, 1, true);
+    // A folder is listed whole, however many entries it holds.
+    Lines->LiftItemLimit();
+    Entries->LiftItemLimit();
     NewList(Lines);
 }
 
@@ -120,66 +128,17 @@ std::string EntryInfo(const TFileEntry& entry) {
     return line;
 }
 
-// Byte order; a prefix comes before the longer string.
-static int CompareText(const std::string& a, const std::string& b) {
-    return a.compare(b);
-}
-
-bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode) {
-    switch (sortMode) {
-    case SortByName: {
-        int c = CompareText(a.Name, b.Name);
-        return c < 0 || (c == 0 && CompareText(a.Ext, b.Ext) < 0);
-    }
-    case SortByExt: {
-        int c = CompareText(a.Ext, b.Ext);
-        return c < 0 || (c == 0 && CompareText(a.Name, b.Name) < 0);
-    }
-    case SortBySize:
-        return a.Size > b.Size || (a.Size == b.Size && CompareText(a.Name, b.Name) < 0);
-    case SortByTime: {
-        auto ta = static_cast<int32_t>(a.Time);
-        auto tb = static_cast<int32_t>(b.Time);
-        return ta > tb || (ta == tb && CompareText(a.Name, b.Name) < 0);
-    }
-    default:
-        return false; // an unknown order keeps the order of the directory
-    }
-}
-
-// Exchange sort of Entries[first..last]: equal entries keep their order, so
-// the listing does not jump about between two reads of one directory.
-template <typename Before>
-static void ExchangeSort(TEntryCollection* entries, int first, int last, Before before) {
-    for (int i = first; i < last; ++i) {
-        TFileEntry* current = entries->ItemAt(i);
-        for (int j = i + 1; j <= last; ++j) {
-            TFileEntry* candidate = entries->ItemAt(j);
-            if (before(*candidate, *current)) {
-                entries->AtPut(i, candidate);
-                entries->AtPut(j, current);
-                current = candidate;
-            }
-        }
-    }
-}
-
 static void SortDirectories(TFilePanel* panel) {
-    ExchangeSort(
-        panel->Entries, 0, panel->DirCount - 1,
-        [](const TFileEntry& a, const TFileEntry& b) { return CompareText(a.Name, b.Name) < 0; });
+    SortEntryRange(panel->Entries, 0, panel->DirCount, panel->SortMode, true);
 }
 
 static void SortFiles(TFilePanel* panel) {
-    int16_t mode = panel->SortMode;
-    ExchangeSort(
-        panel->Entries, panel->DirCount, panel->Entries->Count() - 1,
-        [mode](const TFileEntry& a, const TFileEntry& b) { return FileGoesBefore(a, b, mode); });
+    SortEntryRange(panel->Entries, panel->DirCount, panel->Entries->Count() - panel->DirCount,
+                   panel->SortMode, false);
 }
 
-// False when the listing is full: a directory of more entries than a list
-// holds shows its first ones rather than losing the pairing of lines and
-// entries.
+// False when memory gives out: the listing then shows the entries read so
+// far rather than losing the pairing of lines and entries.
 static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
     if (!IsListedAttr(rec.Attr)) return true;
     auto* entry = new TFileEntry;
@@ -212,26 +171,22 @@ void ReadDirectory(TFilePanel* panel) {
     std::string pattern = panel->Path + "*.*";
     if (panel->InfoLine) panel->InfoLine->SetText("");
 
+    // One search gives both halves of the listing: the plain directories
+    // first, then everything else, each in the order the search gives them.
+    std::vector<SearchRec> files;
     SearchRec rec;
     bool room = true;
-    int rc = FindFirst(pattern, faDirectory, rec);
-    while (rc == 0 && room) {
-        if (rec.Attr == faDirectory && rec.Name != "." && rec.Name != "..")
+    for (int rc = FindFirst(pattern, faAnyFile, rec); rc == 0 && room; rc = FindNext(rec)) {
+        if (rec.Attr != faDirectory) {
+            files.push_back(rec);
+            files.back().State.reset();
+        } else if (rec.Name != "." && rec.Name != "..")
             room = AddEntry(panel, rec);
-        rc = FindNext(rec);
     }
     FindClose(rec);
-    panel->DirCount = static_cast<int16_t>(panel->Entries->Count());
+    panel->DirCount = panel->Entries->Count();
     SortDirectories(panel);
-
-    if (room) {
-        rc = FindFirst(pattern, faAnyFile, rec);
-        while (rc == 0 && room) {
-            if (rec.Attr != faDirectory) room = AddEntry(panel, rec);
-            rc = FindNext(rec);
-        }
-        FindClose(rec);
-    }
+    for (std::size_t i = 0; i < files.size() && room; ++i) room = AddEntry(panel, files[i]);
     BuildLines(panel);
     if (panel->Lines->Count() > 0) panel->FocusItem(0);
 }
@@ -247,8 +202,16 @@ void BuildLines(TFilePanel* panel) {
     }
     panel->SetRange(n);
     panel->DrawView();
-    if (panel->PathLine) panel->PathLine->SetText(panel->Path);
+    if (panel->PathLine) panel->PathLine->SetText(PathLineText(panel->Path));
     FocusPanel(panel);
+}
+
+bool ListablePath(const std::string& path) {
+    return path.size() + 3 <= kMaxDosPath; // room for "*.*"
+}
+
+std::string PathLineText(const std::string& path) {
+    return KeepEnd(path, PathLineWidth);
 }
 
 void ShowEntryInfo(TFilePanel* panel) {
@@ -262,7 +225,14 @@ void EnterDirectory(TFilePanel* panel) {
     if (!panel) return;
     TFileEntry* entry = panel->FocusedEntry();
     if (!entry || entry->Attr != faDirectory) return;
-    panel->Path += EntryFullName(*entry) + "\\";
+    const std::string name = EntryFullName(*entry);
+    if (!ListablePath(panel->Path + name + "\\")) {
+        // Listing it would show an empty panel over a folder that has
+        // content; the panel stays where it is.
+        ErrorBox("Path Too Long To List:\r\n" + name);
+        return;
+    }
+    panel->Path += name + "\\";
     ReadDirectory(panel);
     ShowEntryInfo(panel);
 }

@@ -39,7 +39,7 @@ public:
     char DriveLetter = 'C';
     int16_t SortMode = SortByName;
     int16_t DriveIndex = 0;
-    int16_t DirCount = 0;
+    int DirCount = 0; // not 16 bits: a folder may hold more than 32,767 folders
     // Ends in "\" once listed: C:\ or C:\PROGS\OLD\.
     std::string Path;
     // Display lines (std::string*), item I describing entry I; shown by the
@@ -79,6 +79,13 @@ void ShowEntryInfo(TFilePanel* panel);
 void EnterDirectory(TFilePanel* panel);
 // To the parent directory; nothing at a drive's root.
 void GoUp(TFilePanel* panel);
+// False when path + "*.*" is longer than a DOS path may be: such a folder
+// cannot be searched, so it is not entered.
+bool ListablePath(const std::string& path);
+// What the path line shows of a path: all of it, or "..." and its end, where
+// the folder the panel is in stands.
+constexpr std::size_t PathLineWidth = 37; // the field's 39 cells less its arrows
+std::string PathLineText(const std::string& path);
 // Makes the panel the commander's selected view.
 void FocusPanel(TFilePanel* panel);
 
@@ -88,8 +95,6 @@ std::string EntryLine(const TFileEntry& entry);
 std::string EntryInfo(const TFileEntry& entry);
 // Kilobytes rounded up: 0 gives 0, 1024 gives 1, 1025 gives 2.
 int32_t SizeInK(int32_t size);
-// True when a goes before b among the files in this sort mode.
-bool FileGoesBefore(const TFileEntry& a, const TFileEntry& b, int16_t sortMode);
 
 // Forgets the panel pointers (tests).
 void ResetFilePanels();

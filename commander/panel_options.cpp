@@ -21,7 +21,7 @@ void PanelOptions(const std::string& title, TFilePanel* panel, int x, int y) {
     auto* dialog = new TDialog(TRect(x, y, x + 17, y + 17), title);
     auto* bar = new TScrollBar(TRect(14, 2, 15, 6));
     dialog->Insert(bar);
-    auto* drives = new TListBox(TRect(2, 2, 14, 6), 1, bar);
+    auto* drives = new TDriveListBox(TRect(2, 2, 14, 6), bar);
     dialog->Insert(drives);
     drives->NewList(DriveList);
     drives->FocusItemNum(data.DriveIndex);
@@ -58,8 +58,8 @@ void PanelOptions(const std::string& title, TFilePanel* panel, int x, int y) {
             int rc = FindFirst(root + "*.*", faDirectory, rec);
             FindClose(rec);
             // A drive that cannot be read is not taken: the panel stays where
-            // it was, silently.
-            if (rc == 0) {
+            // it was, silently. An empty root is a drive to copy onto.
+            if (rc == deOk || rc == deNoMoreFiles) {
                 panel->DriveIndex = static_cast<int16_t>(data.DriveIndex);
                 panel->Path = root;
                 panel->DriveLetter = root[0];

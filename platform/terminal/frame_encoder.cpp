@@ -78,8 +78,10 @@ void FrameEncoder::Encode(const std::vector<TCell>& wanted, std::vector<TCell>& 
                           int height, bool full, int cursorX, int cursorY, int cursorMode,
                           std::string& out) {
     if (full) {
-        // Cleared in the colours of the first cell, so that a blank screen
-        // costs nothing more.
+        // What a clear leaves in each cell is the terminal's own choice (the
+        // background, often not the foreground), so after it every cell is
+        // written: the screen is then what was asked, attribute for
+        // attribute, whatever came before.
         curAttr_ = -1;
         if (!wanted.empty()) Look(wanted[0].Attr, out);
         Put(out, caps_.Clear);
@@ -94,7 +96,7 @@ void FrameEncoder::Encode(const std::vector<TCell>& wanted, std::vector<TCell>& 
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             const TCell c = wanted[row + x];
-            if (c == shown[row + x]) continue;
+            if (!full && c == shown[row + x]) continue;
             if (skipLastCell && y == height - 1 && x == width - 1) continue;
             // A gap of one or two unchanged cells in the same colours is
             // cheaper to write again than to jump over.

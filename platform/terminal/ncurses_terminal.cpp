@@ -8,6 +8,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -47,10 +48,27 @@ uint64_t NowMicros() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
 
+// A capability as the terminal takes it. Terminfo's padding ("$<5>", delays
+// for terminals of old that could not keep up) is for a library that sends
+// the delay as it writes; written as it stands, the terminal would show it.
 std::string Cap(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return std::string();
-    return s;
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* q = p + 2;
+            while (*q &&
+                   (isdigit(static_cast<unsigned char>(*q)) || *q == '.' || *q == '*' || *q == '/'))
+                ++q;
+            if (*q == '>' && q > p + 2) {
+                p = q;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
 }
 
 bool LocaleIsUtf8() {
@@ -525,6 +543,10 @@ bool NcursesTerminal::CheckResize() {
     // the port thousands of times a second should not pay a read for each.
     const bool signalled = resizePipeReady_ && TerminalGuardTakeResize();
     resizePipeReady_ = false;
+    if (signalled && !suspended_ && TerminalGuardTakeContinued()) {
+        InvalidateScreen();
+        resizeQueued_ = true;
+    }
     if (signalled && !suspended_) {
         winsize ws{};
         if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&

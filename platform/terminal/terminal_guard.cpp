@@ -90,6 +90,8 @@ void OnResize(int) {
     errno = savedErrno;
 }
 
+volatile sig_atomic_t g_continued = 0;
+
 void OnStop(int sig) {
     const int savedErrno = errno;
     const bool armed = g_armed;
@@ -113,8 +115,11 @@ void OnStop(int sig) {
         raise(SIGTSTP);
         sigaction(SIGTSTP, &ours, nullptr);
     }
-    // Continued.
+    // Continued. What the screen shows now is whatever the shell left: the
+    // next frame must be drawn whole, so the loop is woken as for a resize.
     if (armed && g_armed) WriteAll(g_fd, g_mouseOn, g_mouseOnLen);
+    g_continued = 1;
+    OnResize(SIGCONT);
     errno = savedErrno;
 }
 
@@ -257,6 +262,12 @@ void TerminalGuardArm() {
 
 int TerminalGuardResizeFd() {
     return g_pipe[0];
+}
+
+bool TerminalGuardTakeContinued() {
+    const bool was = g_continued != 0;
+    g_continued = 0;
+    return was;
 }
 
 bool TerminalGuardTakeResize() {

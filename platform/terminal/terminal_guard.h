@@ -52,5 +52,8 @@ void TerminalGuardArm();
 // The read end of a non-blocking pipe that receives a byte on every
 // SIGWINCH; -1 when the guard is not installed.
 int TerminalGuardResizeFd();
+// True once after the program was continued from a stop (SIGTSTP): the
+// terminal then holds what others drew on it.
+bool TerminalGuardTakeContinued();
 // Empties the pipe; true when a resize had been signalled.
 bool TerminalGuardTakeResize();

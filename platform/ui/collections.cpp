@@ -20,7 +20,7 @@ void* TCollection::At(int index) const {
 }
 
 bool TCollection::Full() const {
-    if (Count() >= MaxCollectionSize) return true;
+    if (Count() >= MaxItems) return true;
     return Fixed && Count() >= LimitCount;
 }
 
@@ -32,7 +32,7 @@ int TCollection::Insert(void* item) {
 bool TCollection::AtInsert(int index, void* item) {
     if (Full() || index < 0 || index > Count()) return false;
     if (!Fixed && Count() >= LimitCount)
-        LimitCount = std::min(MaxCollectionSize, LimitCount + std::max(1, Delta));
+        LimitCount = std::min(MaxItems, LimitCount + std::max(1, Delta));
     Items.insert(Items.begin() + index, item);
     return true;
 }

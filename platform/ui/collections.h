@@ -7,6 +7,7 @@
 // list from the outside world (directory listings, file lines) rely on the
 // limit being reported instead of the item silently vanishing: Insert then
 // returns -1 and the item stays the caller's.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     virtual void FreeItem(void* item);
     bool Full() const;
     int Limit() const { return LimitCount; }
+    // For lists that show the outside world whole (a folder of any size):
+    // from now on only memory bounds the collection.
+    void LiftItemLimit() { MaxItems = std::numeric_limits<int>::max(); }
 
     // Typed iteration helpers for callers that know the item type.
     template <typename T> T* AtAs(int index) const { return static_cast<T*>(At(index)); }
@@ -59,6 +63,7 @@ protected:
     int LimitCount = 0;
     int Delta = 0;
     bool Fixed = false;
+    int MaxItems = MaxCollectionSize;
 };
 
 class TSortedCollection : public TCollection {

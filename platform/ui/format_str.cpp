@@ -94,3 +94,9 @@ std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg>
     }
     return out;
 }
+
+std::string KeepEnd(const std::string& text, std::size_t width) {
+    if (text.size() <= width) return text;
+    if (width <= 3) return text.substr(text.size() - width);
+    return "..." + text.substr(text.size() - (width - 3));
+}

@@ -24,3 +24,7 @@ public:
 };
 
 std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg> args);
+
+// Text that fits width cells: the text itself, or "..." and as much of its
+// end as fits (a path's or a share's last part is the part that tells).
+std::string KeepEnd(const std::string& text, std::size_t width);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commander/entry_sort.h"
 #include "commander/file_panel.h"
 #include "platform/terminal/keys.h"
 #include "tests/commander/commander_ui_fixture.h"
@@ -89,10 +90,11 @@ TEST(FilePanelTextTest, FileOrderOfEachSortMode) {
     for (const Case& c : cases)
         EXPECT_EQ(FileGoesBefore(*c.X, *c.Y, c.Mode), c.Before)
             << c.Mode << " " << c.X->Name << " " << c.Y->Name;
-    // Times compare as signed numbers: a packed time with its top bit set
-    // (a year past 2043) counts as older than any other.
+    // Times compare as unsigned numbers: a packed time with its top bit set
+    // (a year past 2043) is newer than any earlier one.
     TFileEntry late = Entry("L", "", 0x20, 0, 0x80000000u);
-    EXPECT_TRUE(FileGoesBefore(a, late, SortByTime));
+    EXPECT_TRUE(FileGoesBefore(late, a, SortByTime));
+    EXPECT_FALSE(FileGoesBefore(a, late, SortByTime));
 }
 
 class FilePanelTest : public CommanderUiTest {};

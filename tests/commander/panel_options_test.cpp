@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,32 @@ TEST_F(PanelOptionsTest, AnotherDriveMovesThePanelToItsRoot) {
     EXPECT_EQ(letter, 'D');
 }
 
-TEST_F(PanelOptionsTest, ADriveWithNothingToListIsNotTaken) {
+TEST_F(PanelOptionsTest, AnEmptyRootIsShownAsAnEmptyPanelAndCanBeCopiedOnto) {
+    // D: is an empty stick: it used to be refused, so nothing could ever be
+    // copied onto it.
+    ui->Type("r");
+    ui->Key(kbDown);
+    ui->Key(kbEnter);
+    EXPECT_EQ(RightPath(), "D:\\") << DumpScreen(ui->Term());
+    EXPECT_TRUE(RightLines().empty() || RightLines()[0] == "<empty>") << DumpScreen(ui->Term());
+    int index = -1;
+    ui->Call([&] { index = RightPanel->DriveIndex; });
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(ui->Contains("Error"));
+    ui->Key(kbTab); // back to C:\SUB
+    ui->Key(kbDown);
+    ui->Key(kbDown); // a.zz
+    ui->Type("c");
+    ASSERT_TRUE(ui->Contains("to")) << DumpScreen(ui->Term());
+    ui->Key(kbEnter);
+    std::ifstream copied(D + "/A.ZZ", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, std::string(10, 'a')) << DumpScreen(ui->Term());
+    EXPECT_EQ(RightLines().size(), 1u);
+}
+
+TEST_F(PanelOptionsTest, ADriveThatCannotBeReadIsNotTaken) {
+    ASSERT_EQ(rmdir(D.c_str()), 0); // listed when the commander opened, gone now
     ui->Type("l");
     ui->Key(kbDown);
     ui->Key(kbEnter);
@@ -149,6 +175,7 @@ TEST_F(PanelOptionsTest, ADriveWithNothingToListIsNotTaken) {
     ui->Call([&] { index = LeftPanel->DriveIndex; });
     EXPECT_EQ(index, 0);
     EXPECT_FALSE(ui->Contains("Error"));
+    ASSERT_EQ(mkdir(D.c_str(), 0755), 0);
 }
 
 } // namespace

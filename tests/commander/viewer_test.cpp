@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -137,18 +138,61 @@ TEST_F(ViewerTest, AFileThatShrankSinceItWasListedIsReportedAndShownAsFarAsItGoe
     ui->Key(kbEsc);
 }
 
-TEST_F(ViewerTest, LowMemoryStopsTheDumpAndShowsWhatWasBuilt) {
+TEST_F(ViewerTest, LowMemoryNoLongerCutsTheDump) {
+    // The dump keeps one page of the file whatever its size, so there is
+    // nothing for low memory to stop.
     File("THREE.BIN", std::string(40, 'q'));
     Open();
-    int calls = 0;
-    ui->Call([&calls] { LowMemoryTest = [&calls] { return ++calls == 3; }; });
+    ui->Call([] { LowMemoryTest = [] { return true; }; });
     ui->Type("x");
-    EXPECT_TRUE(ui->Contains("Not Enough Memory to Complete")) << DumpScreen(ui->Term());
-    ui->Key(kbEnter);
+    EXPECT_FALSE(ui->Contains("Not Enough Memory")) << DumpScreen(ui->Term());
     EXPECT_EQ(DumpRow(0).substr(0, 8), "00000000") << DumpScreen(ui->Term());
     EXPECT_EQ(DumpRow(1).substr(0, 8), "00000010");
-    EXPECT_EQ(DumpRow(2).substr(0, 8), "        ")
-        << "the line built when memory ran low is dropped";
+    EXPECT_EQ(DumpRow(2), "00000020 " + Pairs("qqqqqqqq") + Pairs(std::string(8, '\0')));
+    ui->Key(kbEsc);
+}
+
+TEST_F(ViewerTest, AFileBeyondTheOldListLimitIsDumpedToItsEnd) {
+    // 16,380 lines of 16 bytes was all the dump could hold: 262,080 bytes.
+    // One byte more, and the last line must still be there.
+    std::string data(262081, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+    File("LIMIT.BIN", data);
+    Open();
+    ui->Type("x");
+    EXPECT_FALSE(ui->Contains("Not Enough Memory")) << DumpScreen(ui->Term());
+    ui->Key(kbCtrlPgDn);
+    const char last = static_cast<char>('a' + 262080 % 26);
+    EXPECT_EQ(DumpRow(20), "0003FFC0 " + Pairs(std::string(1, last)) + Pairs(std::string(15, '\0')))
+        << DumpScreen(ui->Term());
+    EXPECT_EQ(DumpRow(19).substr(0, 8), "0003FFB0");
+    EXPECT_EQ(DesktopText(61, 20, 16), data.substr(262064, 16)) << "the character column";
+    ui->Key(kbEsc);
+}
+
+TEST_F(ViewerTest, TheLargestFileTheDosViewAllowsIsDumpedWhole) {
+    // 2 GiB - 1 bytes, sparse: only the marked bytes take room on the disk.
+    const off_t size = 0x7FFFFFFF;
+    const std::string path = C + "/HUGE.BIN";
+    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    ASSERT_EQ(pwrite(fd, "HEAD", 4, 0), 4);
+    ASSERT_EQ(pwrite(fd, "MIDDLE", 6, 0x40000000), 6);
+    ASSERT_EQ(pwrite(fd, "ENDS HERE-14BYT", 15, size - 15), 15);
+    close(fd);
+    Open();
+    ui->Type("x");
+    EXPECT_EQ(DumpRow(0), "00000000 " + Pairs("HEAD") + Pairs(std::string(12, '\0')))
+        << DumpScreen(ui->Term());
+    ui->Key(kbCtrlPgDn);
+    EXPECT_EQ(DumpRow(20), "7FFFFFF0  45" + Pairs("NDS HERE-14BYT") + Pairs(std::string(1, '\0')))
+        << DumpScreen(ui->Term());
+    EXPECT_EQ(DumpRow(19).substr(0, 8), "7FFFFFE0");
+    // The scroll bar's thumb stands at the bottom.
+    EXPECT_EQ(DesktopText(78, 20, 1), "■") << DumpScreen(ui->Term());
+    ui->Key(kbCtrlPgUp);
+    EXPECT_EQ(DumpRow(0).substr(0, 8), "00000000");
     ui->Key(kbEsc);
 }
 

@@ -23,9 +23,5 @@ e2e_keys Enter
 sleep 0.5
 [ -d "$E2E_TMP/root/PARTS" ] || e2e_fail "MkDir made no PARTS folder"
 e2e_wait 'PARTS' 5
-e2e_keys Escape
-e2e_wait_gone 'ViewText' 5
-e2e_keys M-x
-e2e_wait '^EXIT=0' 10
-e2e_check_sane
+e2e_leave_commander_and_quit
 echo "PASS"

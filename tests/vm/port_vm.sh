@@ -124,6 +124,9 @@ keys Enter
 expect 'Open file' 10
 keys -l "PART.NC"
 keys Enter
+# The program's byte with bit 7 set is told of before it is sent: send anyway.
+expect 'Send anyway\?' 10
+keys Enter
 t=$(now)
 expect 'FileName : C:.*PART\.NC' 10
 expect 'Trasfered: +0 ' 60

@@ -1,6 +1,7 @@
 #include "platform/ui/editor/edit_window.h"
 
 #include "platform/ui/editor/indicator.h"
+#include "platform/ui/format_str.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/scroll_bar.h"
 
@@ -40,11 +41,8 @@ std::string TEditWindow::GetTitle(int maxSize) {
     else
         t = Editor->FileName;
     if (maxSize <= 0) return {};
-    const size_t m = static_cast<size_t>(maxSize);
-    if (t.size() <= m) return t;
     // A long path keeps its end, where the file's own name is.
-    if (m <= 3) return t.substr(t.size() - m);
-    return "..." + t.substr(t.size() - (m - 3));
+    return KeepEnd(t, static_cast<size_t>(maxSize));
 }
 
 void TEditWindow::HandleEvent(TEvent& event) {

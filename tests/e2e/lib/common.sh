@@ -236,3 +236,13 @@ e2e_start_shows_strobe() {
     e2e_wait '^EXIT=0' 10
     e2e_check_sane
 }
+
+# Esc out of the commander, then Alt+X: the program ends with 0 and leaves
+# the terminal sane.
+e2e_leave_commander_and_quit() {
+    e2e_keys Escape
+    e2e_wait_gone 'ViewText' 5
+    e2e_keys M-x
+    e2e_wait '^EXIT=0' 10
+    e2e_check_sane
+}

@@ -91,6 +91,24 @@ TEST(CollectionTest, FullAtTheItemLimitAndTheItemStaysTheCallers) {
     EXPECT_EQ(c.Insert(&extra), TCollection::MaxCollectionSize - 1);
 }
 
+TEST(CollectionTest, ALiftedLimitTakesItemsPastIt) {
+    TCollection c(5, 1, false);
+    c.LiftItemLimit();
+    static char dummy[TCollection::MaxCollectionSize + 100];
+    for (int i = 0; i < TCollection::MaxCollectionSize + 100; ++i)
+        ASSERT_EQ(c.Insert(&dummy[i]), i);
+    EXPECT_FALSE(c.Full());
+    EXPECT_EQ(c.At(TCollection::MaxCollectionSize + 99),
+              &dummy[TCollection::MaxCollectionSize + 99]);
+    EXPECT_TRUE(c.AtInsert(0, &dummy[0]));
+
+    TCollection fixed(2, 0, false); // a fixed room stays a fixed room
+    fixed.LiftItemLimit();
+    EXPECT_EQ(fixed.Insert(&dummy[0]), 0);
+    EXPECT_EQ(fixed.Insert(&dummy[1]), 1);
+    EXPECT_EQ(fixed.Insert(&dummy[2]), -1);
+}
+
 TEST(CollectionTest, FixedRoomWithoutGrowth) {
     TStringCollection c(3, 0);
     EXPECT_GE(c.Insert(new std::string("C:")), 0);

@@ -67,4 +67,11 @@ TEST(FormatStrTest, WidthIsBoundedTo255) {
     EXPECT_EQ(FormatStr("%400s", {body.c_str()}), body);
 }
 
+TEST(KeepEndTest, ALongTextKeepsItsEndBehindDots) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {12, "C:\\CNC\\PROG\\"}, {11, "...NC\\PROG\\"}, {4, "...\\"}, {3, "OG\\"}, {0, ""}};
+    for (auto [width, expected] : cases)
+        EXPECT_EQ(KeepEnd("C:\\CNC\\PROG\\", width), expected) << width;
+}
+
 } // namespace

@@ -45,9 +45,11 @@ TEST_F(HistoryStore, IdsAreSeparateAndEmptyTextIsNotKept) {
 }
 
 TEST_F(HistoryStore, OldestGoWhenTheListIsFull) {
-    for (int i = 0; i <= HistoryMaxEntries; ++i) HistoryAdd(7, std::string("E").append(std::to_string(i)));
+    // Appended, not "E" + text: GCC 12 warns falsely about the latter.
+    auto entry = [](int i) { return std::string("E").append(std::to_string(i)); };
+    for (int i = 0; i <= HistoryMaxEntries; ++i) HistoryAdd(7, entry(i));
     EXPECT_EQ(HistoryCount(7), HistoryMaxEntries);
-    EXPECT_EQ(HistoryStr(7, 0), std::string("E").append(std::to_string(HistoryMaxEntries)));
+    EXPECT_EQ(HistoryStr(7, 0), entry(HistoryMaxEntries));
     EXPECT_EQ(HistoryStr(7, HistoryMaxEntries - 1), "E1") << "E0 was the oldest";
 
     const std::string big(400, 'x');
