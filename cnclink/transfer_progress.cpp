@@ -12,7 +12,6 @@ TransferStanding Standing;
 namespace {
 
 constexpr uint8_t LineFeed = 0x0A;
-constexpr unsigned LeadInBytes = 16;
 
 unsigned WaitAfterMillis(uint8_t byte, uint8_t& lineLength) {
     if (byte == LineFeed) {
