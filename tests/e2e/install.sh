@@ -38,12 +38,7 @@ e2e_wait 'VARDLINK\.hlp' 5
 e2e_screen | grep -q "$(head -1 "$P/lib/vardlink/VARDLINK.hlp" | tr -d '\r' | cut -c1-30)" || e2e_fail "first help line not shown"
 e2e_keys Escape
 e2e_wait_gone 'VARDLINK\.hlp' 5
-e2e_strobe_up 1
-e2e_wait 'Delay for Strobe +2 ' 5
-e2e_keys Escape
-e2e_wait_gone 'SetUp Dialog' 5
-e2e_keys M-x
-e2e_wait '^EXIT=0' 10
+e2e_strobe_up_saved 1
 actual=$(od -An -tx1 "$P/lib/vardlink/VARDLINK.ini" 2>/dev/null | tr -s ' ')
 [ "$actual" = " 01 00 02 00 09 00 23 00 01 00 64 00" ] || e2e_fail "P/lib/vardlink/VARDLINK.ini holds:$actual"
 [ ! -e "$E2E_TMP/work/VARDLINK.ini" ] && [ ! -e "$P/bin/VARDLINK.ini" ] || e2e_fail "settings written outside the program's folder"

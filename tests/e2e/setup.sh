@@ -11,12 +11,7 @@ cp "$BIN" "$E2E_TMP/bin/vardlink"
 e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim VARDLINK_CLOCK=virtual $E2E_TMP/bin/vardlink; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
-e2e_strobe_up 1
-e2e_wait 'Delay for Strobe +2 ' 5
-e2e_keys Escape
-e2e_wait_gone 'SetUp Dialog' 5
-e2e_keys M-x
-e2e_wait '^EXIT=0' 10
+e2e_strobe_up_saved 1
 actual=$(od -An -tx1 "$E2E_TMP/bin/VARDLINK.ini" | tr -s ' ')
 [ "$actual" = " 01 00 02 00 09 00 23 00 01 00 64 00" ] || e2e_fail "settings file holds:$actual"
 

@@ -219,6 +219,17 @@ e2e_strobe_up() {
     e2e_wait_gone 'StrobeDelay' 5
 }
 
+# e2e_strobe_up_saved FROM: e2e_strobe_up, then Esc closes the setup dialog,
+# which saves the new value; then the program is left with Alt+X.
+e2e_strobe_up_saved() {
+    e2e_strobe_up "$1"
+    e2e_wait "Delay for Strobe +$(($1 + 1)) " 5
+    e2e_keys Escape
+    e2e_wait_gone 'SetUp Dialog' 5
+    e2e_keys M-x
+    e2e_wait '^EXIT=0' 10
+}
+
 # e2e_start_shows_strobe VALUE COMMAND: COMMAND (a shell line starting the
 # program) starts the desktop, with no runtime error, and the setup dialog
 # shows the strobe delay VALUE; then the program is left with Alt+X.
