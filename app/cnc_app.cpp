@@ -1,7 +1,7 @@
 #include "app/cnc_app.h"
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 #include "calc/calculator_dialog.h"
 #include "cnclink/port_test_dialog.h"
 #include "cnclink/setup_dialog.h"

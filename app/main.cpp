@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/cnc_app.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/startup.h"
 #include "calc/real_functions.h"
 #include "cnclink/transfer_log.h"

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"

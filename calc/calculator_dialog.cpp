@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "calc/stack_dialog.h"
 #include "platform/terminal/keys.h"
 #include "platform/ui/button.h"

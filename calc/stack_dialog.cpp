@@ -1,6 +1,6 @@
 #include "calc/stack_dialog.h"
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "calc/calc_engine.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/memory.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/message_boxes.h"
 #include "platform/lpt/delay.h"

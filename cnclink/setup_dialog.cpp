@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 #include "dialogs/message_boxes.h"
 #include "dialogs/number_dialog.h"
 #include "platform/ui/button.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
 #include "cnclink/transmitter.h"

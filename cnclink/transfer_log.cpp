@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "cnclink/transfer_progress.h"
 #include "cnclink/transmitter.h"
 #include "platform/dos/append_file.h"

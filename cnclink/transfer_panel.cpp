@@ -1,6 +1,6 @@
 #include "cnclink/transfer_panel.h"
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transfer_progress.h"
 #include "cnclink/transmitter.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transmitter.h"
 #include "platform/lpt/delay.h"

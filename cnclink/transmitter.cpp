@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdio>
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 #include "cnclink/transfer_progress.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"

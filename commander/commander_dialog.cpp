@@ -1,6 +1,6 @@
 #include "commander/commander_dialog.h"
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "commander/commander_views.h"
 #include "commander/drive_list.h"
 #include "commander/entry_operations.h"

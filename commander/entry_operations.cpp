@@ -1,6 +1,6 @@
 #include "commander/entry_operations.h"
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "commander/copy_engine.h"
 #include "commander/progress_dialog.h"
 #include "commander/tree_operations.h"

@@ -71,42 +71,50 @@ TCollectResult CollectTree(const std::string& p) {
 }
 
 TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
+    // One search gives both the files and the directories (looking at every
+    // entry twice would double the walk); they are then taken in the order
+    // of the two searches of old: this folder's files, then its folders.
+    std::vector<SearchRec> found;
     SearchRec rec;
-    for (int rc = FindFirst(p + "*.*", FileMask, rec); rc == deOk; rc = FindNext(rec)) {
-        if (rec.Attr & faDirectory) continue;
-        // A device, FIFO, socket or dangling link has no bytes to copy and
-        // would stop the operation halfway: it is left, and counted.
-        if (rec.Attr & faSysFile) {
-            ++SkippedEntries;
-            continue;
-        }
-        if (LowMemory()) return FindClose(rec), crLowMemory;
-        if (!Append(TreeFiles, p + rec.Name)) return FindClose(rec), crTooMany;
-        TreeFileEntries.push_back(TTreeEntry{
-            rec.Host, targetRel + CopyTargetName(rec.Host, rec.Name), rec.Time, rec.Size});
-        TreeBytes += rec.Size;
+    for (int rc = FindFirst(p + "*.*", FileMask | faDirectory, rec); rc == deOk;
+         rc = FindNext(rec)) {
+        found.push_back(rec);
+        found.back().State.reset();
     }
     FindClose(rec);
 
-    // The directory records itself; "." and ".." are skipped by name, so
-    // the walk does not depend on their coming first.
-    int rc = FindFirst(p + "*.*", faDirectory, rec);
-    if (rc == deOk) {
-        if (!Append(TreeDirs, p + ".")) return FindClose(rec), crTooMany;
-        TreeDirEntries.push_back(TTreeEntry{HostIdentity{}, targetRel, rec.Time, 0});
-    }
-    for (; rc == deOk; rc = FindNext(rec)) {
-        if (rec.Name == "." || rec.Name == "..") continue;
-        if (rec.Attr & faDirLink) {
+    for (const SearchRec& r : found) {
+        if (r.Attr & faDirectory) continue;
+        // A device, FIFO, socket or dangling link has no bytes to copy and
+        // would stop the operation halfway: it is left, and counted.
+        if (r.Attr & faSysFile) {
             ++SkippedEntries;
             continue;
         }
-        if (!PlainDirectory(rec.Attr)) continue;
-        const TCollectResult sub =
-            CollectTree(p + rec.Name + "\\", targetRel + CopyTargetName(rec.Host, rec.Name) + "\\");
-        if (sub != crDone) return FindClose(rec), sub;
+        if (LowMemory()) return crLowMemory;
+        if (!Append(TreeFiles, p + r.Name)) return crTooMany;
+        TreeFileEntries.push_back(
+            TTreeEntry{r.Host, targetRel + CopyTargetName(r.Host, r.Name), r.Time, r.Size});
+        TreeBytes += r.Size;
     }
-    FindClose(rec);
+
+    // The directory records itself; "." and ".." are skipped by name, so
+    // the walk does not depend on their coming first.
+    if (!found.empty()) {
+        if (!Append(TreeDirs, p + ".")) return crTooMany;
+        TreeDirEntries.push_back(TTreeEntry{HostIdentity{}, targetRel, found.front().Time, 0});
+    }
+    for (const SearchRec& r : found) {
+        if (!(r.Attr & faDirectory) || r.Name == "." || r.Name == "..") continue;
+        if (r.Attr & faDirLink) {
+            ++SkippedEntries;
+            continue;
+        }
+        if (!PlainDirectory(r.Attr)) continue;
+        const TCollectResult sub =
+            CollectTree(p + r.Name + "\\", targetRel + CopyTargetName(r.Host, r.Name) + "\\");
+        if (sub != crDone) return sub;
+    }
     return crDone;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "dialogs/message_boxes.h"
 #include "dialogs/number_dialog.h"
 #include "platform/dos/clock.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_line.h"
 

@@ -25,7 +25,8 @@ namespace {
 // only while it is still the same file.
 int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info,
                   const HostIdentity* entry = nullptr) {
-    int rc = ResolveDosPath(path, r);
+    const bool bound = entry && entry->Known();
+    int rc = ResolveDosPath(path, r, !bound);
     if (rc) return rc;
     if (r.IsRoot()) return deAccessDenied;
     if (entry && entry->Known()) {
@@ -100,8 +101,8 @@ int OpenRegular(const std::string& hostPath, int drive, int flags, int& fd, stru
         fd = -1;
         return deAccessDenied;
     }
-    int fl = fcntl(fd, F_GETFL);
-    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // O_NONBLOCK stays: a regular file ignores it, and clearing it would
+    // cost two calls on every file a tree copy opens.
     return deOk;
 }
 

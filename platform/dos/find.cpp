@@ -96,11 +96,8 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     if (dirPart.size() == 2 && dirPart[1] == ':') dirPart += '.';
 
     ResolvedPath dir;
-    int rc = ResolveDosPath(dirPart, dir);
+    int rc = ResolveDosFolder(dirPart, dir);
     if (rc) return rc;
-    struct stat dst {};
-    if (!dir.LeafExists || stat(dir.HostPath.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode))
-        return dePathNotFound;
     // No volume label is ever reported, and a search for it alone finds nothing.
     if (pattern.empty() || attr == faVolumeID) return deNoMoreFiles;
 
@@ -177,11 +174,8 @@ int FindHostEntry(const std::string& dosDir, const std::string& hostName, Search
     ClearHostError();
     FindClose(rec);
     ResolvedPath dir;
-    int rc = ResolveDosPath(dosDir, dir);
+    int rc = ResolveDosFolder(dosDir, dir);
     if (rc) return rc;
-    struct stat dst {};
-    if (!dir.LeafExists || stat(dir.HostPath.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode))
-        return dePathNotFound;
     if (hostName.empty() || hostName.find('/') != std::string::npos ||
         IsReplacingTemporary(hostName))
         return deFileNotFound;

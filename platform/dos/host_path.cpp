@@ -106,7 +106,7 @@ bool FdInsideDrive(int fd, int drive) {
     return Within(root, real);
 }
 
-int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
+int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf) {
     r = ResolvedPath{};
     std::string full;
     if (dosPath.empty() || dosPath.find('\0') != std::string::npos) return dePathNotFound;
@@ -117,22 +117,28 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
     std::vector<std::string> typed;
     SplitDosPath(dosPath, drive, absolute, typed);
     if (drive < 0) drive = GetCurrentDrive();
-    std::string root = DriveRoot(drive);
-    if (root.empty()) return deInvalidDrive;
+    if (drive > 25) return deInvalidDrive;
     std::vector<std::string> comps;
     if (!absolute) comps = DriveCurrentComps(drive);
     comps.insert(comps.end(), typed.begin(), typed.end());
     NormalizeComps(comps);
     r.Drive = drive;
+    // A folder kept from before and still the same proves the drive is
+    // there (an unmounted drive would show another folder, or none), so the
+    // drive's own folder is looked at only when walking from its root.
+    std::string root = DriveRootAsResolved(drive);
     std::string dir = root;
     size_t start = 0;
     const std::string key = comps.size() > 1 ? ResolvedKey(drive, comps, comps.size() - 1) : "";
-    if (!key.empty()) {
+    if (!key.empty() && !root.empty()) {
         auto hit = Resolved.find(key);
         struct stat st {};
         if (hit != Resolved.end()) {
-            if (stat(hit->second.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                st.st_dev == hit->second.Dev && st.st_ino == hit->second.Ino) {
+            // A caller that names the entry itself checks that entry's device
+            // and inode, which no longer match if the folder on the way was
+            // swapped: the folder then needs no look of its own.
+            if (!lookUpLeaf || (stat(hit->second.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                                st.st_dev == hit->second.Dev && st.st_ino == hit->second.Ino)) {
                 dir = hit->second.Host;
                 r.Comps = hit->second.Comps;
                 start = comps.size() - 1;
@@ -141,13 +147,18 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
             }
         }
     }
+    if (start == 0) {
+        root = DriveRoot(drive);
+        if (root.empty()) return deInvalidDrive;
+        dir = root;
+    }
     for (size_t i = start; i < comps.size(); ++i) {
         std::string host;
         bool maybeLink = true;
-        int err = FindComponent(dir, comps[i], host, maybeLink);
+        const bool last = i + 1 == comps.size();
+        int err = last && !lookUpLeaf ? ENOENT : FindComponent(dir, comps[i], host, maybeLink);
         // A link that leads out of the drive is not there at all.
         if (!err && maybeLink && !StaysInsideDrive(root, JoinHost(dir, host))) err = ENOENT;
-        bool last = i + 1 == comps.size();
         if (err && !(last && err == ENOENT)) {
             SetHostError(err);
             return dePathNotFound;
@@ -177,6 +188,48 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r) {
     r.HostDir = root;
     r.HostPath = root;
     r.LeafExists = true;
+    return deOk;
+}
+
+int ResolveDosFolder(const std::string& dosPath, ResolvedPath& r) {
+    int drive;
+    bool absolute;
+    std::vector<std::string> comps;
+    SplitDosPath(dosPath, drive, absolute, comps);
+    if (drive < 0) drive = GetCurrentDrive();
+    std::string key;
+    if (drive <= 25 && absolute && !comps.empty()) {
+        NormalizeComps(comps);
+        key = ResolvedKey(drive, comps, comps.size());
+        key += '\1'; // a folder itself, not the folder of a name
+        auto hit = Resolved.find(key);
+        struct stat st {};
+        if (hit != Resolved.end()) {
+            if (stat(hit->second.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                st.st_dev == hit->second.Dev && st.st_ino == hit->second.Ino &&
+                !hit->second.Comps.empty()) {
+                r = ResolvedPath{};
+                r.Drive = drive;
+                r.Comps = hit->second.Comps;
+                r.HostPath = hit->second.Host;
+                r.HostDir = r.HostPath.substr(0, r.HostPath.rfind('/'));
+                if (r.HostDir.empty()) r.HostDir = "/";
+                r.Leaf = r.Comps.back();
+                r.LeafExists = true;
+                return deOk;
+            }
+            Resolved.erase(hit);
+        }
+    }
+    int rc = ResolveDosPath(dosPath, r);
+    if (rc) return rc;
+    struct stat st {};
+    if (!r.LeafExists || stat(r.HostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return dePathNotFound;
+    if (!key.empty() && !r.IsRoot()) {
+        if (Resolved.size() >= kResolvedMax) Resolved.clear();
+        Resolved[key] = ResolvedFolder{r.HostPath, r.Comps, st.st_dev, st.st_ino};
+    }
     return deOk;
 }
 

@@ -18,7 +18,14 @@ struct ResolvedPath {
 
 // Every folder on the way must exist (else 3, path not found; 15 for a drive
 // that is not there); the last component may be missing, for a create.
-int ResolveDosPath(const std::string& dosPath, ResolvedPath& resolved);
+// lookUpLeaf false: the caller names the last component's host entry itself
+// (a listed entry), so only the folders are looked up.
+int ResolveDosPath(const std::string& dosPath, ResolvedPath& resolved, bool lookUpLeaf = true);
+
+// A DOS path that must name an existing folder (3 otherwise), resolved once
+// and then kept while the folder is the same: what a tree operation asks for
+// every file it writes.
+int ResolveDosFolder(const std::string& dosPath, ResolvedPath& resolved);
 
 // The host path of a DOS path (last component as typed if it does not exist).
 int DosToHostPath(const std::string& dosPath, std::string& hostPath);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -191,15 +192,16 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     ClearHostError();
     Why.clear();
     ResolvedPath r;
-    int rc = ResolveDosPath(dosDir, r);
+    int rc = ResolveDosFolder(dosDir, r);
     if (rc) return Fail(rc, DosErrorText(rc));
-    // Not a folder (or gone) shows when the folder is opened below.
-    if (!r.LeafExists) return Fail(dePathNotFound, DosErrorText(dePathNotFound));
     if (!UsableHostName(hostName)) return Fail(dePathNotFound, "The name cannot be created");
+    // A name that must be free is looked at when the file is put in place,
+    // where linking refuses a taken one anyway; one look per file is what a
+    // tree copy can spare.
     struct stat st {};
     const std::string path = JoinHost(r.HostPath, hostName);
-    const bool exists = lstat(path.c_str(), &st) == 0;
-    if (exists && !StaysInsideDrive(DriveRoot(r.Drive), path))
+    const bool exists = rule != rrAbsent && lstat(path.c_str(), &st) == 0;
+    if (exists && !StaysInsideDrive(DriveRootAsResolved(r.Drive), path))
         return Fail(deFileNotFound, "It leads out of the drive");
     return Start(r.Drive, r.HostPath, hostName, exists, rule, expect);
 }
@@ -357,9 +359,14 @@ int ReplacingFile::Commit(bool flush) {
         if (rc != 0 && errno != EINTR) return Fail(deDiskWrite, "Cannot write the file", errno);
     }
 
-    HoldEndSignals hold;
+    // Linking an unnamed file to a free name is one call and either happens
+    // or not; the rest is held against the end signals.
+    std::optional<HoldEndSignals> hold;
+    if (!(Unnamed && Rule == rrAbsent)) hold.emplace();
     struct stat now {};
-    const bool occupied = fstatat(DirFd, Leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool occupied = Rule != rrAbsent || !Unnamed
+                              ? fstatat(DirFd, Leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                              : false;
     if (Rule == rrAbsent && occupied)
         return Fail(deAccessDenied, "A file of that name appeared meanwhile");
     if (Rule == rrSame && (!occupied || !Expect.SameFile(now.st_dev, now.st_ino)))
@@ -370,8 +377,11 @@ int ReplacingFile::Commit(bool flush) {
         snprintf(proc, sizeof proc, "/proc/self/fd/%d", Fd);
         if (Rule == rrAbsent) {
             // Linking cannot replace: a name taken at the last moment stays.
-            if (linkat(AT_FDCWD, proc, DirFd, Leaf.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            if (linkat(AT_FDCWD, proc, DirFd, Leaf.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST)
+                    return Fail(deAccessDenied, "A file of that name appeared meanwhile", EEXIST);
                 return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
+            }
         } else {
             std::string temp = TempNameNow();
             if (linkat(AT_FDCWD, proc, DirFd, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cnc_app.h"
-#include "app/commands.h"
+#include "program/commands.h"
 #include "datetime/indicators.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/drives.h"

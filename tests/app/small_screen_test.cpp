@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cnc_app.h"
-#include "app/commands.h"
+#include "program/commands.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/memory.h"
 #include "platform/ui/button.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/startup.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_path.h"

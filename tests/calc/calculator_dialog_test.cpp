@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "tests/calc/calculator_session.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 #include "cnclink/transmitter.h"
 #include "platform/lpt/port.h"
 #include "platform/lpt/recording_port.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "tests/dialogs/dialog_screen.h"
 #include "tests/platform/dos/dos_fixture.h"
 #include "tests/support/screen_compare.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "commander/commander_dialog.h"
 #include "platform/terminal/keys.h"
 #include "tests/commander/commander_ui_fixture.h"

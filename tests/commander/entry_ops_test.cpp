@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "tests/commander/commander_ops_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/cnc_app.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "dialogs/file_viewer.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"

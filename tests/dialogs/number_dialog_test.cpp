@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
+#include "program/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "tests/dialogs/dialog_screen.h"

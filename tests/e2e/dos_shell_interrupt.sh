@@ -18,9 +18,18 @@ e2e_keys C-c
 sleep 0.3
 e2e_keys C-c
 e2e_keys 'C-\'
-sleep 1
 # The shell's own prompt is the last thing on the screen: had the program
-# ended, the prompt of the shell that started it would be.
+# ended, the prompt of the shell that started it would be. On a busy
+# machine either takes a while to come.
+i=0
+while :; do
+    last=$(e2e_screen | grep -v '^$' | tail -1)
+    case $last in "dos> "*'^\'*) break ;; "$ "* | EXIT=*) e2e_fail "the program ended with the shell's interrupt (last line '$last')" ;; esac
+    i=$((i + 1))
+    [ "$i" -lt 100 ] || e2e_fail "no prompt after the interrupts (last line '$last')"
+    sleep 0.1
+done
+sleep 0.5
 last=$(e2e_screen | grep -v '^$' | tail -1)
 case $last in "dos> "*) ;; *) e2e_fail "the program ended with the shell's interrupt (last line '$last')" ;; esac
 e2e_line 'echo still-$((6*7))'

@@ -1,4 +1,4 @@
-#include "app/program_state.h"
+#include "program/program_state.h"
 
 #include <cstring>
 
