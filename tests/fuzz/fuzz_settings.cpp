@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/startup.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_drive.h"
