@@ -213,7 +213,8 @@ int ResolveDosFolder(const std::string& dosPath, ResolvedPath& r) {
                 r.Comps = hit->second.Comps;
                 r.HostPath = hit->second.Host;
                 r.HostDir = r.HostPath.substr(0, r.HostPath.rfind('/'));
-                if (r.HostDir.empty()) r.HostDir = "/";
+                // assign(1, '/'): GCC 12 warns falsely (-Wrestrict) on = "/" here.
+                if (r.HostDir.empty()) r.HostDir.assign(1, '/');
                 r.Leaf = r.Comps.back();
                 r.LeafExists = true;
                 return deOk;
