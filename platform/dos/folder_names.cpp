@@ -50,9 +50,18 @@ std::vector<std::string> AssignStableDosNames(AliasBook& book,
         else
             fresh.push_back(i);
     }
+    // A name is free for a host entry when no entry of the folder has held
+    // it and no other host name there is spelled so (typed back, that host
+    // name would win).
+    std::unordered_map<std::string, const std::string*> hostUpper;
+    hostUpper.reserve(hosts.size());
+    for (const std::string& h : hosts) hostUpper.emplace(DosUpper(h), &h);
     auto freeFor = [&](const std::string& candidate, const std::string& host) {
-        auto holder = book.HolderOf.find(DosUpper(candidate));
-        return holder == book.HolderOf.end() || holder->second == host;
+        const std::string up = DosUpper(candidate);
+        auto holder = book.HolderOf.find(up);
+        if (holder != book.HolderOf.end() && holder->second != host) return false;
+        auto spelled = hostUpper.find(up);
+        return spelled == hostUpper.end() || *spelled->second == host;
     };
     for (size_t i : fresh) {
         const std::string& host = hosts[i];

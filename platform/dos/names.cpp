@@ -105,9 +105,12 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
             ++validCount[DosUpper(hosts[i])];
         }
     // Two names equal but for case would be one name to DOS: both get an
-    // alias, so that each stays reachable by a name of its own.
+    // alias, so that each stays reachable by a name of its own. No alias is
+    // spelled like a host name of the folder either: typed back, the host
+    // name would win and lead to that other entry.
     std::unordered_set<std::string> used;
-    used.reserve(n);
+    used.reserve(2 * n);
+    for (const std::string& h : hosts) used.insert(DosUpper(h));
     for (size_t i = 0; i < n; ++i) {
         if (!plain[i]) continue;
         if (validCount[DosUpper(hosts[i])] == 1) {

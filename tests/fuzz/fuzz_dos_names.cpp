@@ -17,16 +17,6 @@
 #include "platform/dos/names.h"
 #include "tests/fuzz/fuzz_check.h"
 
-namespace {
-
-// Whether an alias is never the exact spelling of another entry's host name.
-// Today it can be (host names X, x, X~1 and x~1: X is shown as X~1, and
-// X~1 typed back opens the entry X~1), so that one case is left out of the
-// lookup check; turn this on when the aliases keep clear of host names.
-constexpr bool kAliasesShunHostNames = false;
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> hosts;
     std::string cur;
@@ -65,11 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             found = long(exact - hosts.begin());
         else
             found = folder->Lookup(dos[i]);
-        const bool aliasIsAnotherHostName =
-            found != long(i) && exact != hosts.end() && *exact == dos[i] && dos[i] != hosts[i];
-        FUZZ_CHECK(found == long(i) || (!kAliasesShunHostNames && aliasIsAnotherHostName),
-                   what + ": looks up to entry " + std::to_string(found) +
-                       (found >= 0 ? " " + FuzzShow(hosts[size_t(found)]) : ""));
+        FUZZ_CHECK(found == long(i), what + ": looks up to entry " + std::to_string(found) +
+                                         (found >= 0 ? " " + FuzzShow(hosts[size_t(found)]) : ""));
         // Typed in other case it still means the same entry, unless another
         // host name is spelled exactly that way.
         const std::string lower = [&] {

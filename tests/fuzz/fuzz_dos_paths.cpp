@@ -20,18 +20,13 @@
 #include "platform/dos/directories.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/files.h"
 #include "platform/dos/find.h"
 #include "platform/dos/host_path.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_drive.h"
 
 namespace {
-
-// Whether the services already refuse a symbolic link that leads out of the
-// drive. While they follow it, only the names they produce are checked;
-// turn this on with that containment and the real paths are checked too
-// (with it off, the fuzzer finds C:\OUT leading to / within a second).
-constexpr bool kRealPathsContained = false;
 
 void MakeFile(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -93,21 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(Inside(r.HostPath, root), detail + ": host path outside the drive");
         FUZZ_CHECK(Inside(r.HostDir, root), detail + ": its folder outside the drive");
         const std::string dirReal = RealPathOf(r.HostDir);
-        FUZZ_CHECK(!kRealPathsContained || Inside(dirReal, root),
-                   detail + ": its folder is really " + dirReal);
-        if (!kRealPathsContained) {
-        } else if (r.LeafExists) {
+        FUZZ_CHECK(Inside(dirReal, root), detail + ": its folder is really " + dirReal);
+        if (r.LeafExists) {
             const std::string real = RealPathOf(r.HostPath);
             FUZZ_CHECK(real.empty() || Inside(real, root), detail + ": really " + real);
         } else {
-            // Not there as far as the program is concerned: then nothing the
-            // host could follow must be there either, or a create through
-            // this name would land wherever a link points.
+            // Not there as far as the program is concerned. Where the host
+            // still has an entry of that name, it is a link out of the drive,
+            // and a create through the name must be refused, or it would
+            // land wherever the link points.
             struct stat st {};
             if (lstat(r.HostPath.c_str(), &st) == 0) {
-                const std::string real = RealPathOf(r.HostPath);
-                FUZZ_CHECK(real.empty() || Inside(real, root),
-                           detail + ": said missing, but the host follows it to " + real);
+                FUZZ_CHECK(S_ISLNK(st.st_mode), detail + ": said missing, but it is there");
+                DosFile f;
+                FUZZ_CHECK(f.Create(typed) != 0,
+                           detail + ": a create went through a link out of the drive");
             }
         }
     }
@@ -117,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (ChDir(typed) == 0) {
         char cwd[PATH_MAX];
-        FUZZ_CHECK(getcwd(cwd, sizeof cwd) &&
-                       (!kRealPathsContained || Inside(RealPathOf(cwd), root)),
+        FUZZ_CHECK(getcwd(cwd, sizeof cwd) && Inside(RealPathOf(cwd), root),
                    what + ": the working folder left the drive");
         std::string dir;
         FUZZ_CHECK(GetDir(0, dir) == 0 && dir.compare(0, 3, "C:\\") == 0,

@@ -16,8 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "program/program_state.h"
 #include "app/startup.h"
+#include "program/program_state.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_drive.h"
 

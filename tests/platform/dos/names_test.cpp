@@ -129,3 +129,21 @@ TEST(Names, AliasesStayWithTheirEntriesForTheLifeOfTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// No name shown is spelled exactly like another host name of the folder:
+// typed back, the host name would win and lead to that other entry.
+TEST(Names, AnAliasIsNeverAnotherEntrysHostName) {
+    const std::vector<std::string> hosts = {"X", "X~1", "x", "x~1"};
+    const std::vector<std::string> dos = AssignDosNames(hosts);
+    AliasBook book;
+    AssignStableDosNames(book, {"x"});
+    const std::vector<std::string> later = AssignStableDosNames(book, hosts);
+    for (const auto* names : {&dos, &later})
+        for (size_t i = 0; i < hosts.size(); ++i)
+            for (size_t j = 0; j < hosts.size(); ++j)
+                if (i != j) EXPECT_NE((*names)[i], hosts[j]) << hosts[i];
+}
+
+} // namespace
