@@ -140,10 +140,15 @@ TEST(Names, AnAliasIsNeverAnotherEntrysHostName) {
     AliasBook book;
     AssignStableDosNames(book, {"x"});
     const std::vector<std::string> later = AssignStableDosNames(book, hosts);
-    for (const auto* names : {&dos, &later})
-        for (size_t i = 0; i < hosts.size(); ++i)
-            for (size_t j = 0; j < hosts.size(); ++j)
-                if (i != j) EXPECT_NE((*names)[i], hosts[j]) << hosts[i];
+    for (const auto* names : {&dos, &later}) {
+        for (size_t i = 0; i < hosts.size(); ++i) {
+            for (size_t j = 0; j < hosts.size(); ++j) {
+                if (i != j) {
+                    EXPECT_NE((*names)[i], hosts[j]) << hosts[i];
+                }
+            }
+        }
+    }
 }
 
 } // namespace
