@@ -81,10 +81,15 @@ void SetProgressTotals(int64_t total, uint16_t step) {
 void SetProgressTexts(const std::string& op, const std::string& fromText, const std::string& toText,
                       bool clearBar) {
     if (!ProgressDialog) return;
-    ProgressDialog->OpLine->SetText(op);
-    ProgressDialog->FromLine->SetText(fromText);
-    ProgressDialog->ToLine->SetText(toText);
-    if (clearBar) ProgressDialog->BarLine->SetText("");
+    // A tree operation names every file; the lines that stay as they were
+    // (the operation, an empty target) are not drawn again for each.
+    auto put = [](TInputLine* line, const std::string& text) {
+        if (line->Data != text) line->SetText(text);
+    };
+    put(ProgressDialog->OpLine, op);
+    put(ProgressDialog->FromLine, fromText);
+    put(ProgressDialog->ToLine, toText);
+    if (clearBar) put(ProgressDialog->BarLine, "");
     ShowNow();
 }
 

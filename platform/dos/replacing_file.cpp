@@ -262,7 +262,9 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
     // An unnamed file vanishes with the process however it ends, even by
     // SIGKILL; where the file system has none, a hidden named one.
     if (ProcFdUsable()) {
-        Fd = openat(DirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        // Nobody can open an unnamed file, so a new one gets its final mode
+        // at once; one that replaces a file takes the old one's at the end.
+        Fd = openat(DirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : mode_t(Mode));
         if (Fd >= 0) {
             Unnamed = true;
             return deOk;
@@ -346,7 +348,7 @@ int ReplacingFile::CopyFrom(DosFile& in, uint32_t count, uint32_t& done, bool& r
 int ReplacingFile::Commit(bool flush) {
     ClearHostError();
     if (Fd < 0) return Fail(deFileNotOpen, "Nothing to write");
-    if (fchmod(Fd, mode_t(Mode)) != 0)
+    if ((!Unnamed || HaveOwner) && fchmod(Fd, mode_t(Mode)) != 0)
         return Fail(deAccessDenied, "Cannot set the permissions", errno);
     if (HaveOwner && fchown(Fd, uid_t(Uid), gid_t(Gid)) != 0) {
         // Only the superuser may give a file away; ours keeps our owner.
