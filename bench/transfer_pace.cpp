@@ -11,7 +11,13 @@
 //   bench_transfer_pace            7,500 bytes (about 90 s), 30 s stuck
 //   bench_transfer_pace --quick    400 bytes, 3 s stuck (about 15 s in all)
 //   bench_transfer_pace --busy=US  the controller keeps its ready line low
-//                                  US microseconds after each byte
+//                                  US microseconds after each byte; also
+//                                  prints the time from the line's rise to
+//                                  the next strobe
+//   bench_transfer_pace --stuck=S  only the stuck controller, for S seconds,
+//                                  sending a 7,500-byte file
+//   --bin=PATH                     another build of the program, to
+//                                  compare two under the same load
 #include <sched.h>
 
 #include <algorithm>
@@ -47,6 +53,9 @@ std::string Program(std::size_t size) {
 struct Wire {
     std::vector<uint64_t> strobeStart, strobeEnd; // microseconds
     std::vector<uint8_t> data;                    // data lines at each strobe
+    // When the ready line rose before each strobe, where it had gone low
+    // since the one before; 0 where it had not.
+    std::vector<uint64_t> roseBefore;
 };
 
 Wire ReadLog(const std::string& path) {
@@ -54,6 +63,7 @@ Wire ReadLog(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     uint8_t control = 0x0E, data = 0;
+    uint64_t rose = 0; // when the line last rose after being low; 0: not since
     while (std::getline(in, line)) {
         std::istringstream f(line);
         uint64_t t;
@@ -61,8 +71,11 @@ Wire ReadLog(const std::string& path) {
         if (!(f >> t >> reg >> hex)) continue;
         const auto v = static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16));
         if (reg == "data") data = v;
+        if (reg == "ready") rose = v ? t : 0;
         if (reg != "ctrl") continue;
         if (control == 0x0E && v == 0x06) {
+            w.roseBefore.push_back(rose);
+            rose = 0;
             w.strobeStart.push_back(t);
             w.data.push_back(data);
         } else if (control == 0x06 && v == 0x0E) {
@@ -105,11 +118,17 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     bool quick = false;
     unsigned busy = 0;
+    double stuckOnly = 0;
+    std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick"))
             quick = true;
         else if (!std::strncmp(argv[i], "--busy=", 7))
             busy = static_cast<unsigned>(std::strtoul(argv[i] + 7, nullptr, 10));
+        else if (!std::strncmp(argv[i], "--stuck=", 8))
+            stuckOnly = std::strtod(argv[i] + 8, nullptr);
+        else if (!std::strncmp(argv[i], "--bin=", 6))
+            bin = argv[i] + 6;
     }
     // The reader plays the terminal; on a machine busy with other work it
     // would add its own scheduling delays to every figure. Where allowed it
@@ -118,16 +137,18 @@ int main(int argc, char** argv) {
     param.sched_priority = sched_get_priority_min(SCHED_FIFO);
     const bool rtReader = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
     const std::size_t size = quick ? 400 : 7500;
-    const double stuckSeconds = quick ? 3 : 30;
+    const double stuckSeconds = stuckOnly > 0 ? stuckOnly : quick ? 3 : 30;
     const int clicks = quick ? 30 : 200;
-    const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     const std::string dir = MakeScratchFolder();
     if (dir.empty()) return 1;
     { std::ofstream(dir + "/PROG.NC", std::ios::binary) << Program(size); }
+    // The largest file the controller takes: the panel's figures run over
+    // all of it.
+    { std::ofstream(dir + "/FULL.NC", std::ios::binary) << Program(7500); }
     int rc = 0;
 
     // The pace.
-    {
+    if (stuckOnly <= 0) {
         const std::string log = dir + "/pace.log";
         std::string port = "sim:log=" + log;
         if (busy) port += ",busy=" + std::to_string(busy);
@@ -158,8 +179,12 @@ int main(int argc, char** argv) {
             double ideal = 0;
             uint64_t shortestStrobe = UINT64_MAX;
             double worstWait = 1e9; // smallest measured / rule
-            std::vector<double> late;
+            std::vector<double> late, reaction;
             for (std::size_t i = 0; i < want; ++i) {
+                // The line rose after the wait before this byte had ended:
+                // what the program took to see it and strobe.
+                if (i > 0 && w.roseBefore[i] > w.strobeEnd[i - 1] + rule[i - 1] * 1000ull)
+                    reaction.push_back(static_cast<double>(w.strobeStart[i] - w.roseBefore[i]));
                 const unsigned waitMs = rule[i];
                 shortestStrobe = std::min(shortestStrobe, w.strobeEnd[i] - w.strobeStart[i]);
                 if (i + 1 < want) {
@@ -183,6 +208,11 @@ int main(int argc, char** argv) {
                         Percentile(late, 0.5), Percentile(late, 0.99), Percentile(late, 1.0));
             std::printf("  CPU %.2f%% of a core during the transfer\n",
                         100.0 * (c1 - c0) / (w1 - w0));
+            if (!reaction.empty())
+                std::printf("  ready line's rise to the next strobe (%zu bytes): median %.0f us, "
+                            "p99 %.0f us, max %.0f us (goal < 2.5 ms)\n",
+                            reaction.size(), Percentile(reaction, 0.5), Percentile(reaction, 0.99),
+                            Percentile(reaction, 1.0));
             if (shortestStrobe < StrobeMs * 1000u || worstWait < 1.0) rc = 1;
         }
     }
@@ -192,7 +222,7 @@ int main(int argc, char** argv) {
     }
 
     // Click and key latency during a transfer.
-    {
+    if (stuckOnly <= 0) {
         const std::string log = dir + "/keys.log";
         PtySession s;
         if (!s.Start(bin, dir,
@@ -234,7 +264,7 @@ int main(int argc, char** argv) {
     {
         PtySession s;
         if (!s.Start(bin, dir, {{"VARDLINK_PORT", "sim:stuck"}, {"VARDLINK_CLOCK", "virtual"}}) ||
-            !LoadAndStart(s, "PROG.NC", size)) {
+            !LoadAndStart(s, "FULL.NC", 7500)) {
             std::fprintf(stderr, "could not start a transfer for the stuck run\n");
             rc = 1;
         } else {
@@ -242,8 +272,8 @@ int main(int argc, char** argv) {
             const double c0 = ProcessCpu(s.Pid()), w0 = BenchNow();
             s.Drain(stuckSeconds);
             const double c1 = ProcessCpu(s.Pid()), w1 = BenchNow();
-            std::printf("controller never ready, dialog open, %.0f s: CPU %.2f%% of a core "
-                        "(goal < 1%%)\n",
+            std::printf("controller never ready, dialog open, 7,500 bytes loaded, %.0f s: CPU "
+                        "%.2f%% of a core (goal < 1%%)\n",
                         w1 - w0, 100.0 * (c1 - c0) / (w1 - w0));
         }
     }
