@@ -19,6 +19,8 @@
 //   --bin=PATH                     another build of the program, to
 //                                  compare two under the same load
 #include <sched.h>
+#include <sys/epoll.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +107,40 @@ std::vector<unsigned> RuleWaits(const std::vector<uint8_t>& data) {
         }
     }
     return waits;
+}
+
+// Times the process was put on a CPU: one for each wake-up of a process
+// that sleeps between short pieces of work.
+uint64_t Wakeups(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long ns = 0, delay = 0, count = 0;
+    in >> ns >> delay >> count;
+    return count;
+}
+
+// A process that does nothing but wait every `pace` seconds, in an epoll
+// set with one descriptor that never gets ready, as the program waits for
+// its terminal; with scheduling `policy`. Its pid, or -1.
+pid_t BareWaits(double pace, int policy) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    sched_param param{};
+    if (policy == SCHED_FIFO) param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    sched_setscheduler(0, policy, &param);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    int never[2];
+    const int ep = epoll_create1(0);
+    if (ep < 0 || pipe(never) != 0) _exit(1);
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = never[0];
+    epoll_ctl(ep, EPOLL_CTL_ADD, never[0], &e);
+    const auto ns = static_cast<long>(pace * 1e9);
+    const timespec ts{ns / 1'000'000'000, ns % 1'000'000'000};
+    for (;;) {
+        epoll_event ready;
+        epoll_pwait2(ep, &ready, 1, &ts, nullptr);
+    }
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -268,13 +304,36 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not start a transfer for the stuck run\n");
             rc = 1;
         } else {
-            s.Drain(1.0);
+            s.Drain(0.2); // past the first, quicker looks at the line
+            const uint64_t p0 = Wakeups(s.Pid());
+            const double d0 = BenchNow();
+            s.Drain(0.8);
+            const double pace = (BenchNow() - d0) / static_cast<double>(Wakeups(s.Pid()) - p0);
+            // What a wake-up costs on this machine whatever the program does:
+            // a process that only waits, as often, with the program's policy.
+            const pid_t bare = BareWaits(pace, sched_getscheduler(s.Pid()) & ~SCHED_RESET_ON_FORK);
             const double c0 = ProcessCpu(s.Pid()), w0 = BenchNow();
+            const uint64_t n0 = Wakeups(s.Pid());
+            const double b0 = ProcessCpu(bare);
+            const uint64_t m0 = Wakeups(bare);
             s.Drain(stuckSeconds);
             const double c1 = ProcessCpu(s.Pid()), w1 = BenchNow();
+            const uint64_t n1 = Wakeups(s.Pid());
+            const double b1 = ProcessCpu(bare);
+            const uint64_t m1 = Wakeups(bare);
+            if (bare > 0) {
+                kill(bare, SIGKILL);
+                waitpid(bare, nullptr, 0);
+            }
+            const double each = (c1 - c0) / static_cast<double>(std::max<uint64_t>(n1 - n0, 1));
+            const double bareEach = (b1 - b0) / static_cast<double>(std::max<uint64_t>(m1 - m0, 1));
             std::printf("controller never ready, dialog open, 7,500 bytes loaded, %.0f s: CPU "
                         "%.2f%% of a core (goal < 1%%)\n",
                         w1 - w0, 100.0 * (c1 - c0) / (w1 - w0));
+            std::printf("  %.0f wake-ups a second, %.1f us of CPU each; a process that only waits "
+                        "as often: %.1f us each (%.2f%%)\n",
+                        static_cast<double>(n1 - n0) / (w1 - w0), each * 1e6, bareEach * 1e6,
+                        100.0 * (b1 - b0) / (w1 - w0));
         }
     }
     RemoveTree(dir);
