@@ -17,7 +17,7 @@ constexpr int32_t MaxProgramSize = 7500;
 // first byte after the line rises still goes out within 2.5 ms.
 constexpr int ReadyPollMicros = 150;
 constexpr uint64_t ReadyPollSteadyMicros = 20'000;
-constexpr int ReadyPollMaxMicros = 2'300;
+constexpr int ReadyPollMaxMicros = 2'000;
 // The poll interval after the ready line has been low for notReadyMicros.
 int ReadyPollInterval(uint64_t notReadyMicros);
 // A controller with a steady pace is not looked at before this much ahead

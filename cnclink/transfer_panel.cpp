@@ -6,56 +6,135 @@
 #include "cnclink/transmitter.h"
 #include "platform/ui/program.h"
 
+namespace {
+
+uint64_t RoundedSeconds(uint64_t micros) {
+    return (micros + 500'000) / 1'000'000;
+}
+
+TTransferPanel::Inputs CurrentInputs() {
+    TTransferPanel::Inputs in;
+    in.Serial = Standing.Serial;
+    in.Outcome = static_cast<uint8_t>(Standing.Outcome);
+    in.State = TransferState;
+    in.LeadIn = LeadIn;
+    in.LineLength = LineLength;
+    in.LastByte = LastByte;
+    in.ReadPos = ReadPos;
+    in.FileSize = FileSize;
+    in.Buffer = TransferBuffer;
+    in.BytesOut = Standing.BytesOut;
+    in.ReadyWaitMicros = Standing.ReadyWaitMicros;
+    in.Strobe = Settings.StrobeDelay;
+    in.NotLF = Settings.NotLFDelay;
+    in.IsLF = Settings.IsLFDelay;
+    return in;
+}
+
+} // namespace
+
 TTransferPanel::TTransferPanel(const TRect& bounds) : TStaticText(bounds, std::string()) {
     Options = 0;
+    shown_ = Measure(Walk());
     Text = "";
-    for (const std::string& l : Lines()) Text += l + "\r";
+    for (const std::string& l : Format(shown_)) Text += l + "\r";
     sawRunning_ = Standing.Outcome == TransferOutcome::Running;
 }
 
-std::array<std::string, 6> TTransferPanel::Lines() {
-    std::array<std::string, 6> l;
-    const unsigned size = FileSize > 0 ? static_cast<unsigned>(FileSize) : 0;
+TTransferPanel::Walked TTransferPanel::Walk() {
+    Walked w;
+    if (Standing.Outcome != TransferOutcome::Running) return w;
+    w.Line = TransferLine();
+    w.Lines = TransferLines();
+    w.AfterWaitMicros = TransferRemainingAfterWaitMicros();
+    return w;
+}
+
+// The figures as they stand, with what takes a walk over the file as
+// `walked` found it.
+TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
+    Figures f;
+    f.Outcome = static_cast<uint8_t>(Standing.Outcome);
+    f.Size = FileSize > 0 ? static_cast<unsigned>(FileSize) : 0;
+    f.LogError = TransferLogError;
     switch (Standing.Outcome) {
     case TransferOutcome::None:
-        return l;
+        return f;
     case TransferOutcome::Running: {
         const uint64_t notReady = TransferNotReadyMicros();
-        if (notReady >= NotReadyNoticeMicros) {
-            l[0] = "Controller not ready for " + std::to_string(notReady / 1'000'000) + " s";
-            l[5] = "(byte " + std::to_string(TransferFileBytesOut() + 1) + ", line " +
-                   std::to_string(TransferLine()) + ")";
-        } else {
-            l[0] = notReady ? "Waiting for the controller" : "Sending";
-        }
-        l[1] = "Line " + std::to_string(TransferLine()) + " of " + std::to_string(TransferLines());
-        l[2] = "Byte " + std::to_string(TransferFileBytesOut()) + " of " + std::to_string(size);
-        l[3] = "Elapsed   " + MinutesSeconds(TransferElapsedMicros());
-        l[4] = "Remaining " + MinutesSeconds(TransferRemainingMicros());
+        f.Waiting = notReady >= NotReadyNoticeMicros ? 2 : notReady ? 1 : 0;
+        if (f.Waiting == 2) f.NotReadySeconds = notReady / 1'000'000;
+        f.Line = walked.Line;
+        f.Lines = walked.Lines;
+        f.BytesOut = TransferFileBytesOut();
+        f.ElapsedSeconds = RoundedSeconds(TransferElapsedMicros());
+        // As TransferRemainingMicros has it.
+        const uint64_t due = TransferState == tsIdle || !TransferBuffer ? 0 : TransferDueInMicros();
+        f.RemainingSeconds = RoundedSeconds(due + walked.AfterWaitMicros);
         break;
     }
     case TransferOutcome::Complete:
-        l[0] = "Done: " + std::to_string(size) + " bytes in " +
-               MinutesSeconds(TransferElapsedMicros());
+    case TransferOutcome::Stopped:
+        f.BytesOut = TransferFileBytesOut();
+        f.ElapsedSeconds = RoundedSeconds(TransferElapsedMicros());
+        break;
+    }
+    return f;
+}
+
+std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
+    std::array<std::string, 6> l;
+    switch (static_cast<TransferOutcome>(f.Outcome)) {
+    case TransferOutcome::None:
+        return l;
+    case TransferOutcome::Running:
+        if (f.Waiting == 2) {
+            l[0] = "Controller not ready for " + std::to_string(f.NotReadySeconds) + " s";
+            l[5] = "(byte " + std::to_string(f.BytesOut + 1) + ", line " + std::to_string(f.Line) +
+                   ")";
+        } else {
+            l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
+        }
+        l[1] = "Line " + std::to_string(f.Line) + " of " + std::to_string(f.Lines);
+        l[2] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
+        l[3] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
+        l[4] = "Remaining " + MinutesSeconds(f.RemainingSeconds * 1'000'000);
+        break;
+    case TransferOutcome::Complete:
+        l[0] = "Done: " + std::to_string(f.Size) + " bytes in " +
+               MinutesSeconds(f.ElapsedSeconds * 1'000'000);
         break;
     case TransferOutcome::Stopped:
         l[0] = "Stopped";
-        l[2] = "Byte " + std::to_string(TransferFileBytesOut()) + " of " + std::to_string(size);
-        l[3] = "Elapsed   " + MinutesSeconds(TransferElapsedMicros());
+        l[2] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
+        l[3] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
         break;
     }
-    if (!TransferLogError.empty()) l[5] = TransferLogError;
+    if (!f.LogError.empty()) l[5] = f.LogError;
     return l;
 }
 
+std::array<std::string, 6> TTransferPanel::Lines() {
+    return Format(Measure(Walk()));
+}
+
 void TTransferPanel::Refresh() {
-    std::string text;
-    for (const std::string& l : Lines()) text += l + "\r";
     const bool running = Standing.Outcome == TransferOutcome::Running;
     if (sawRunning_ && Standing.Outcome == TransferOutcome::Complete && Application)
         Application->Term.Beep();
     sawRunning_ = running;
-    if (text == Text) return;
-    Text = text;
+    // While the controller holds the ready line low, nothing but the time
+    // moves: the file is not walked again for every look at the line.
+    const Inputs in = CurrentInputs();
+    if (!walked_ || !(in == walkedFrom_)) {
+        walkedFrom_ = in;
+        walk_ = Walk();
+        walked_ = true;
+    }
+    const Figures now = Measure(walk_);
+    if (now == shown_) return;
+    shown_ = now;
+    Text.clear();
+    for (const std::string& l : Format(now)) Text += l + "\r";
     DrawView();
 }

@@ -36,7 +36,9 @@ uint32_t BytesToGo() {
 } // namespace
 
 void NoteTransferStart() {
+    const uint32_t serial = Standing.Serial + 1;
     Standing = TransferStanding{};
+    Standing.Serial = serial;
     Standing.Outcome = TransferOutcome::Running;
     Standing.StartMicros = DelayNowMicros();
 }
@@ -64,9 +66,14 @@ uint64_t TransferElapsedMicros() {
 
 uint64_t TransferRemainingMicros() {
     if (TransferState == tsIdle || !TransferBuffer) return 0;
-    // The wait in progress, then each byte to go: its strobe and the wait
+    return TransferDueInMicros() + TransferRemainingAfterWaitMicros();
+}
+
+uint64_t TransferRemainingAfterWaitMicros() {
+    if (TransferState == tsIdle || !TransferBuffer) return 0;
+    // After the wait in progress, each byte to go: its strobe and the wait
     // after it, on a copy of the line length the transmitter keeps.
-    uint64_t us = TransferDueInMicros();
+    uint64_t us = 0;
     uint8_t lineLength = LineLength;
     if (TransferState == tsStrobe || TransferState == tsCharDelay) {
         if (TransferState == tsStrobe)

@@ -20,6 +20,7 @@ struct TransferStanding {
     uint64_t ReadyWaitMicros = 0; // time spent waiting for the ready line
     uint32_t BytesOut = 0;        // strobed so far, lead-in included
     bool NotReadyAtEnd = false;   // it ended while the controller had not been ready for long
+    uint32_t Serial = 0;          // one more for every transfer started
 };
 
 extern TransferStanding Standing;
@@ -37,6 +38,9 @@ uint64_t TransferElapsedMicros();
 // now (a change in setup shows at once), plus the time the controller has
 // been holding the ready line low per byte so far, for each byte to go.
 uint64_t TransferRemainingMicros();
+// The same without the wait in progress: it changes only when the
+// transmitter moves on, a delay is changed or another byte went out.
+uint64_t TransferRemainingAfterWaitMicros();
 // The line of the file the next byte belongs to, from 1, and the lines in
 // all.
 unsigned TransferLine();

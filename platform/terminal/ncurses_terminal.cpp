@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,12 +36,6 @@ const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // the PC cursor looked.
 constexpr int kShapeBlock = 2;
 constexpr int kShapeUnderline = 4;
-
-uint64_t NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}
 
 uint64_t NowMicros() {
     timespec ts{};
@@ -298,6 +293,7 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     // The guard and the restore on exit keep the blocking one.
     const std::string self = "/proc/self/fd/" + std::to_string(outFd_);
     writeFd_ = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    epollFd_ = epoll_create1(EPOLL_CLOEXEC);
 
     // ncurses enters its terminal mode (alternate screen, modes) at its
     // first refresh; from then on the frames are ours.
@@ -386,6 +382,7 @@ NcursesTerminal::~NcursesTerminal() {
     if (outFile_) fclose(outFile_);
     if (inFile_) fclose(inFile_);
     if (writeFd_ >= 0) close(writeFd_);
+    if (epollFd_ >= 0) close(epollFd_);
     if (ownFd_) close(inFd_);
     if (g_active == this) g_active = nullptr;
 }
@@ -567,7 +564,10 @@ bool NcursesTerminal::ReadEvent(TermEvent& ev, int timeoutMs) {
 }
 
 bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
+    // The clock is read once for each time round: a wait that ran its full
+    // time has nothing more to look at.
     const uint64_t start = NowMicros();
+    uint64_t nowUs = start;
     bool polled = false;
     for (;;) {
         if (CheckResize()) {
@@ -575,7 +575,6 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
             ev.Kind = TermEventKind::Resize;
             return true;
         }
-        const uint64_t nowUs = NowMicros();
         decoder_.Tick(nowUs / 1000);
         if (decoder_.Next(ev)) {
             if (consoleFd_ >= 0) ApplyConsoleModifiers(ev, ConsoleShiftState(consoleFd_));
@@ -589,44 +588,127 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
                        : elapsed >= static_cast<uint64_t>(timeoutMicros)
                            ? 0
                            : timeoutMicros - static_cast<int64_t>(elapsed);
+        bool forDecoder = false;
         const int pend = decoder_.PendingTimeoutMs(nowUs / 1000);
-        if (pend >= 0 && (wait < 0 || pend * 1000 < wait)) wait = static_cast<int64_t>(pend) * 1000;
+        if (pend >= 0 && (wait < 0 || pend * 1000 < wait)) {
+            wait = static_cast<int64_t>(pend) * 1000;
+            forDecoder = true;
+        }
 
-        pollfd fds[3];
-        int nfds = 0;
-        const int ttyIndex = hungUp_ || suspended_ ? -1 : nfds;
-        if (ttyIndex >= 0) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
-        const int pipeFd = TerminalGuardResizeFd();
-        const int pipeIndex = pipeFd >= 0 ? nfds : -1;
-        if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
         // The rest of a frame the terminal could not take yet goes out as
         // soon as it can, then the latest screen if one was held back.
-        const int outIndex = !out_.empty() && !suspended_ ? nfds : -1;
-        if (outIndex >= 0) fds[nfds++] = pollfd{writeFd_ >= 0 ? writeFd_ : outFd_, POLLOUT, 0};
-        timespec ts{};
-        if (wait >= 0) {
-            ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
-            ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
-        }
-        const int r = ppoll(fds, static_cast<nfds_t>(nfds), wait >= 0 ? &ts : nullptr, nullptr);
+        const bool input = !hungUp_ && !suspended_;
+        const int outFd = !out_.empty() && !suspended_ ? (writeFd_ >= 0 ? writeFd_ : outFd_) : -1;
+        Woken woken;
+        const int r = WaitFor(input, TerminalGuardResizeFd(), outFd, wait, woken);
         polled = true;
         if (r < 0 && errno != EINTR) return false;
+        // The whole time has passed and nothing came.
+        if (r == 0 && !forDecoder && timeoutMicros >= 0) return false;
+        nowUs = NowMicros();
         if (r < 0) resizePipeReady_ = true; // a signal: perhaps SIGWINCH
-        if (r > 0 && pipeIndex >= 0 && (fds[pipeIndex].revents & POLLIN)) resizePipeReady_ = true;
-        if (r > 0 && outIndex >= 0 && fds[outIndex].revents) {
+        if (woken.Resize) resizePipeReady_ = true;
+        if (woken.Output) {
             if (PumpOutput() && frameWaiting_) Flush();
         }
-        if (r > 0 && ttyIndex >= 0 && (fds[ttyIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (woken.Input) {
             uint8_t buf[512];
             const ssize_t n = read(inFd_, buf, sizeof buf);
             if (n > 0) {
-                decoder_.Feed(buf, static_cast<size_t>(n), NowMs());
+                decoder_.Feed(buf, static_cast<size_t>(n), nowUs / 1000);
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 hungUp_ = true;
                 if (endOnHangUp_) TerminalGuardHangUp();
             }
         }
     }
+}
+
+int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicros, Woken& woken) {
+    timespec ts{};
+    if (waitMicros >= 0) {
+        ts.tv_sec = static_cast<time_t>(waitMicros / 1'000'000);
+        ts.tv_nsec = static_cast<long>(waitMicros % 1'000'000) * 1000;
+    }
+    if (epollFd_ >= 0) {
+        Watched want[3];
+        int n = 0;
+        auto add = [&](int fd, uint32_t events) {
+            for (int i = 0; i < n; ++i) {
+                if (want[i].Fd == fd) {
+                    want[i].Events |= events;
+                    return;
+                }
+            }
+            want[n++] = Watched{fd, events};
+        };
+        if (input) add(inFd_, EPOLLIN);
+        if (pipeFd >= 0) add(pipeFd, EPOLLIN);
+        if (outFd >= 0) add(outFd, EPOLLOUT);
+        if (Watch(want, n)) {
+            epoll_event ready[3];
+            const int r =
+                epoll_pwait2(epollFd_, ready, 3, waitMicros >= 0 ? &ts : nullptr, nullptr);
+            if (r >= 0 || errno != ENOSYS) {
+                for (int i = 0; i < r; ++i) {
+                    const int fd = ready[i].data.fd;
+                    const uint32_t e = ready[i].events;
+                    if (input && fd == inFd_ && (e & (EPOLLIN | EPOLLHUP | EPOLLERR)))
+                        woken.Input = true;
+                    if (fd == pipeFd && (e & EPOLLIN)) woken.Resize = true;
+                    if (fd == outFd && (e & (EPOLLOUT | EPOLLHUP | EPOLLERR))) woken.Output = true;
+                }
+                return r;
+            }
+        }
+        // A descriptor epoll does not take, or a kernel without the wait:
+        // poll them, from now on.
+        close(epollFd_);
+        epollFd_ = -1;
+        watchedCount_ = 0;
+    }
+    pollfd fds[3];
+    int nfds = 0;
+    const int ttyIndex = input ? nfds : -1;
+    if (input) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
+    const int pipeIndex = pipeFd >= 0 ? nfds : -1;
+    if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
+    const int outIndex = outFd >= 0 ? nfds : -1;
+    if (outFd >= 0) fds[nfds++] = pollfd{outFd, POLLOUT, 0};
+    const int r = ppoll(fds, static_cast<nfds_t>(nfds), waitMicros >= 0 ? &ts : nullptr, nullptr);
+    if (r > 0) {
+        woken.Input = ttyIndex >= 0 && (fds[ttyIndex].revents & (POLLIN | POLLHUP | POLLERR));
+        woken.Resize = pipeIndex >= 0 && (fds[pipeIndex].revents & POLLIN);
+        woken.Output = outIndex >= 0 && fds[outIndex].revents;
+    }
+    return r;
+}
+
+bool NcursesTerminal::Watch(const Watched* want, int count) {
+    auto find = [](const Watched* in, int n, int fd) {
+        for (int i = 0; i < n; ++i)
+            if (in[i].Fd == fd) return i;
+        return -1;
+    };
+    for (int i = 0; i < watchedCount_; ++i)
+        if (find(want, count, watched_[i].Fd) < 0)
+            epoll_ctl(epollFd_, EPOLL_CTL_DEL, watched_[i].Fd, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const int at = find(watched_, watchedCount_, want[i].Fd);
+        if (at >= 0 && watched_[at].Events == want[i].Events) continue;
+        epoll_event e{};
+        e.events = want[i].Events;
+        e.data.fd = want[i].Fd;
+        // A descriptor closed since is no longer in the set.
+        const bool done =
+            (at >= 0 && epoll_ctl(epollFd_, EPOLL_CTL_MOD, want[i].Fd, &e) == 0) ||
+            epoll_ctl(epollFd_, EPOLL_CTL_ADD, want[i].Fd, &e) == 0 ||
+            (errno == EEXIST && epoll_ctl(epollFd_, EPOLL_CTL_MOD, want[i].Fd, &e) == 0);
+        if (!done) return false;
+    }
+    for (int i = 0; i < count; ++i) watched_[i] = want[i];
+    watchedCount_ = count;
+    return true;
 }
 
 void NcursesTerminal::Suspend() {

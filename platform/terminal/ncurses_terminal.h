@@ -66,6 +66,22 @@ private:
     // that takes nothing.
     void DrainOutput();
     void WriteRaw(const std::string& bytes);
+    // What a wait found ready.
+    struct Woken {
+        bool Input = false, Resize = false, Output = false;
+    };
+    // Waits at most waitMicros (-1: without end) for input (when `input`),
+    // the resize pipe (pipeFd, -1: none) or room for output (outFd, -1:
+    // none). As ppoll: -1 with errno, 0 when the time ran out, otherwise
+    // how many are ready.
+    int WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicros, Woken& woken);
+    // A descriptor the epoll set watches, and for what.
+    struct Watched {
+        int Fd = -1;
+        uint32_t Events = 0;
+    };
+    // Makes the epoll set watch exactly `want`; false when it cannot.
+    bool Watch(const Watched* want, int count);
 
     int inFd_ = -1, outFd_ = -1;
     bool ownFd_ = false;
@@ -106,4 +122,10 @@ private:
     bool restored_ = false;
     bool resizeQueued_ = false;
     bool resizePipeReady_ = true; // look at the resize pipe at the next read
+    // The wait for input: an epoll set, kept from one wait to the next, so
+    // that a wait that times out (many a second while the port is polled)
+    // costs no look at each descriptor; ppoll where there is none.
+    int epollFd_ = -1;
+    Watched watched_[3];
+    int watchedCount_ = 0;
 };
