@@ -23,9 +23,14 @@ e2e_keys End
 tmux send-keys -t "$E2E_SESSION" -l " F100"
 e2e_wait '^║G01 X10 F100' 5
 e2e_keys F2
-sleep 0.5
+# The save goes to the disk before it takes the old file's place, which on a
+# busy machine takes a moment: wait for it, up to 10 s.
 expected=$(printf 'G01 X10 F100\r\nG02 Y20\r\nM30\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$E2E_TMP/PROG.NC")
+i=0
+while actual=$(od -An -tx1 "$E2E_TMP/PROG.NC") && [ "$expected" != "$actual" ] && [ "$i" -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
 [ "$expected" = "$actual" ] || e2e_fail "saved bytes differ: $actual"
 ls "$E2E_TMP" | grep -v '^PROG\.NC$' && e2e_fail "a temporary file was left behind"
 
