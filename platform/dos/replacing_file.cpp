@@ -255,23 +255,26 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Rule = rrAbsent;
     }
 
-    DirFd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
-    if (!FdInsideDrive(DirFd, drive)) return Fail(dePathNotFound, "It leads out of the drive");
-
     // An unnamed file vanishes with the process however it ends, even by
-    // SIGKILL; where the file system has none, a hidden named one.
+    // SIGKILL; where the file system has none, a hidden named one. The
+    // unnamed one is made through the folder's path (no descriptor of the
+    // folder to open and close for every file of a tree copy), and is then
+    // checked to lie inside the drive like any file opened.
     if (ProcFdUsable()) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = openat(DirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : mode_t(Mode));
+        Fd = open(Folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : mode_t(Mode));
         if (Fd >= 0) {
             Unnamed = true;
+            if (!FdInsideDrive(Fd, drive)) return Fail(dePathNotFound, "It leads out of the drive");
             return deOk;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
     }
+    DirFd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
+    if (!FdInsideDrive(DirFd, drive)) return Fail(dePathNotFound, "It leads out of the drive");
     for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
         TempName = TempNameNow();
         Fd = openat(DirFd, TempName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
@@ -365,9 +368,14 @@ int ReplacingFile::Commit(bool flush) {
     // or not; the rest is held against the end signals.
     std::optional<HoldEndSignals> hold;
     if (!(Unnamed && Rule == rrAbsent)) hold.emplace();
+    // The unnamed file is put in place through the folder's path, the named
+    // one through the folder's descriptor.
+    const int dir = DirFd >= 0 ? DirFd : AT_FDCWD;
+    auto at = [&](const std::string& name) { return DirFd >= 0 ? name : JoinHost(Folder, name); };
+    const std::string leaf = at(Leaf);
     struct stat now {};
     const bool occupied = Rule != rrAbsent || !Unnamed
-                              ? fstatat(DirFd, Leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                              ? fstatat(dir, leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
                               : false;
     if (Rule == rrAbsent && occupied)
         return Fail(deAccessDenied, "A file of that name appeared meanwhile");
@@ -379,18 +387,18 @@ int ReplacingFile::Commit(bool flush) {
         snprintf(proc, sizeof proc, "/proc/self/fd/%d", Fd);
         if (Rule == rrAbsent) {
             // Linking cannot replace: a name taken at the last moment stays.
-            if (linkat(AT_FDCWD, proc, DirFd, Leaf.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (linkat(AT_FDCWD, proc, dir, leaf.c_str(), AT_SYMLINK_FOLLOW) != 0) {
                 if (errno == EEXIST)
                     return Fail(deAccessDenied, "A file of that name appeared meanwhile", EEXIST);
                 return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
             }
         } else {
-            std::string temp = TempNameNow();
-            if (linkat(AT_FDCWD, proc, DirFd, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            const std::string temp = at(TempNameNow());
+            if (linkat(AT_FDCWD, proc, dir, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)
                 return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
-            if (renameat(DirFd, temp.c_str(), DirFd, Leaf.c_str()) != 0) {
+            if (renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
                 int err = errno;
-                unlinkat(DirFd, temp.c_str(), 0);
+                unlinkat(dir, temp.c_str(), 0);
                 return Fail(DosCodeOfErrno(err, true), "Cannot replace the file", err);
             }
         }
@@ -413,8 +421,18 @@ int ReplacingFile::Commit(bool flush) {
         Slot = -1;
         TempName.clear();
     }
-    if (flush) fsync(DirFd);
-    close(DirFd);
+    if (flush) {
+        if (DirFd >= 0) {
+            fsync(DirFd);
+        } else {
+            const int fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                fsync(fd);
+                close(fd);
+            }
+        }
+    }
+    if (DirFd >= 0) close(DirFd);
     DirFd = -1;
     ForgetFolderNames(Folder);
     return deOk;
