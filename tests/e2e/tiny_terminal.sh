@@ -5,9 +5,10 @@
 BIN=$1
 . "$(dirname "$0")/lib/common.sh"
 
-# The screen with its attributes; the clock's colon blinks, so it is masked.
+# The screen with its attributes; the clock's colon blinks and its minute may
+# turn while the test runs, so the time is masked.
 capture() {
-    tmux capture-pane -e -p -t "$E2E_SESSION" | sed '1s/\([0-9][0-9]\)[: ]\([0-9][0-9]\)/\1-\2/'
+    tmux capture-pane -e -p -t "$E2E_SESSION" | sed '1s/[0-9][0-9][: ][0-9][0-9]/HH-MM/'
 }
 resize() {
     tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2" 2>/dev/null ||
