@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 
-#include "program/program_state.h"
 #include "app/startup.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_path.h"
@@ -18,14 +17,17 @@
 #include "platform/dos/program_path.h"
 #include "platform/lpt/port.h"
 #include "platform/lpt/sim_controller.h"
+#include "program/program_state.h"
 #include "tests/platform/dos/dos_fixture.h"
 
 namespace {
 
-// The built program with these variables set and no terminal: everything it
-// printed, and its exit code (-1 when a signal ended it).
-std::string RunProgram(const std::string& env, int& exitCode) {
-    const std::string cmd = env + " " + VARDLINK_BINARY_DIR + "/vardlink </dev/null 2>&1";
+// The built program (or a copy of it) with these variables set and no
+// terminal: everything it printed, and its exit code (-1 when a signal
+// ended it).
+std::string RunProgram(const std::string& env, int& exitCode,
+                       const std::string& bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink") {
+    const std::string cmd = env + " " + bin + " </dev/null 2>&1";
     std::string out;
     exitCode = -1;
     FILE* p = popen(cmd.c_str(), "r");
@@ -242,6 +244,27 @@ TEST(StartupBinary, NoPortPrintsTheLineAloneAndExitsZero) {
     const std::string out = RunProgram("VARDLINK_PORT=/dev/vardlink-no-such-port", code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out.rfind("No LPT Port Founded!\n", 0), 0u) << out;
+}
+
+// The runtime's error exit is a way out like any other: the port is left at
+// rest (0Eh on the control register) when it ends the program.
+TEST_F(StartupTest, TheRuntimeErrorExitLeavesThePortAtRest) {
+    MakeProgramFolder();
+    const std::string bin = C + "/CNC/vardlink";
+    const std::string copy =
+        std::string("cp ") + VARDLINK_BINARY_DIR + "/vardlink " + bin + " && chmod 755 " + bin;
+    ASSERT_EQ(system(copy.c_str()), 0);
+    WriteHost(Ini(), std::string(11, '\x01'));
+    const std::string log = C + "/wire.log";
+    int code = -1;
+    const std::string out =
+        RunProgram("VARDLINK_DRIVES='C=" + C + "' VARDLINK_PORT=sim:log=" + log, code, bin);
+    EXPECT_EQ(code, 100) << out;
+    EXPECT_NE(out.find("Runtime error 100"), std::string::npos) << out;
+    const std::string wire = ReadHost(log);
+    const std::size_t last = wire.rfind(" ctrl ");
+    ASSERT_NE(last, std::string::npos) << wire;
+    EXPECT_EQ(wire.substr(last + 6, 2), "0E") << wire;
 }
 
 } // namespace
