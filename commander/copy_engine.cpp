@@ -15,9 +15,8 @@ void CopyError(const std::string& msg) {
 
 // Every kilobyte counts as one full step, as the bar always counted it.
 void StepBytes(uint32_t bytes) {
-    uint32_t steps = (bytes + CopyChunkSize - 1) / CopyChunkSize;
-    if (steps == 0) steps = 1;
-    while (steps-- > 0) StepProgress();
+    const uint32_t steps = (bytes + CopyChunkSize - 1) / CopyChunkSize;
+    StepProgress(steps == 0 ? 1 : steps);
 }
 
 std::string KeptReason(uint8_t attr) {

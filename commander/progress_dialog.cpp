@@ -102,10 +102,10 @@ int ProgressCells(int64_t reached, int64_t total) {
                             static_cast<long double>(total));
 }
 
-void StepProgress() {
+void StepProgress(uint32_t steps) {
     TProgressDialog* p = ProgressDialog;
     if (!p) return;
-    p->Reached += p->Step;
+    p->Reached += static_cast<int64_t>(p->Step) * steps;
     if (p->Reached > p->Total) p->Reached = p->Total;
     const std::string bar(static_cast<std::size_t>(ProgressCells(p->Reached, p->Total)),
                           static_cast<char>(ProgressBarChar));

@@ -43,7 +43,8 @@ void DestroyProgressDialog();
 void SetProgressTotals(int64_t total, uint16_t step);
 void SetProgressTexts(const std::string& op, const std::string& fromText, const std::string& toText,
                       bool clearBar);
-void StepProgress();
+// Steps the bar once, or steps times at once (a block of many kilobytes).
+void StepProgress(uint32_t steps = 1);
 void ShowProgress();
 void HideProgress();
 

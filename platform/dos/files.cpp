@@ -29,19 +29,23 @@ int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info,
     int rc = ResolveDosPath(path, r, !bound);
     if (rc) return rc;
     if (r.IsRoot()) return deAccessDenied;
-    if (entry && entry->Known()) {
+    if (bound) {
         r.Leaf = entry->Name;
         r.Comps.back() = entry->Name;
         r.HostPath = JoinHost(r.HostDir, entry->Name);
-        r.LeafExists =
-            !IsReplacingTemporary(entry->Name) && StaysInsideDrive(DriveRoot(r.Drive), r.HostPath);
+        r.LeafExists = !IsReplacingTemporary(entry->Name);
     }
     if (!r.LeafExists) return deFileNotFound;
     int err = StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
     if (err) return HostFailure(err, true);
-    if (entry && entry->Known() && !entry->SameFile(info.Dev, info.Ino)) {
-        SetHostErrorText("the name now stands for another file");
-        return deFileNotFound;
+    if (bound) {
+        // Only a link can lead out of the drive; the look says whether it is one.
+        if (info.Link && !StaysInsideDrive(DriveRootAsResolved(r.Drive), r.HostPath))
+            return deFileNotFound;
+        if (!entry->SameFile(info.Dev, info.Ino)) {
+            SetHostErrorText("the name now stands for another file");
+            return deFileNotFound;
+        }
     }
     if (r.Leaf[0] == '.') info.Attr |= faHidden;
     return deOk;

@@ -13,12 +13,11 @@ namespace {
 
 int FolderStat(const std::string& dos, std::string& real, struct stat& st) {
     ResolvedPath r;
-    int rc = ResolveDosPath(dos, r);
+    int rc = ResolveDosFolder(dos, r);
     if (rc) return rc;
     char buf[PATH_MAX];
-    if (!r.LeafExists || !realpath(r.HostPath.c_str(), buf)) return dePathNotFound;
+    if (!realpath(r.HostPath.c_str(), buf)) return dePathNotFound;
     if (stat(buf, &st) != 0) return HostFailure(errno, false);
-    if (!S_ISDIR(st.st_mode)) return dePathNotFound;
     real = buf;
     return deOk;
 }

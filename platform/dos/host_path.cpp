@@ -70,6 +70,19 @@ struct ResolvedFolder {
 std::unordered_map<std::string, ResolvedFolder> Resolved;
 constexpr size_t kResolvedMax = 256;
 
+// Whether a kept folder is still the one that was found.
+bool StillTheSame(const ResolvedFolder& f) {
+    struct stat st {};
+    return stat(f.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == f.Dev &&
+           st.st_ino == f.Ino;
+}
+
+void Remember(const std::string& key, const std::string& host,
+              const std::vector<std::string>& comps, const struct stat& st) {
+    if (Resolved.size() >= kResolvedMax) Resolved.clear();
+    Resolved[key] = ResolvedFolder{host, comps, st.st_dev, st.st_ino};
+}
+
 std::string ResolvedKey(int drive, const std::vector<std::string>& comps, size_t count) {
     std::string key(1, char('A' + drive));
     for (size_t i = 0; i < count; ++i) {
@@ -132,13 +145,11 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
     const std::string key = comps.size() > 1 ? ResolvedKey(drive, comps, comps.size() - 1) : "";
     if (!key.empty() && !root.empty()) {
         auto hit = Resolved.find(key);
-        struct stat st {};
         if (hit != Resolved.end()) {
             // A caller that names the entry itself checks that entry's device
             // and inode, which no longer match if the folder on the way was
             // swapped: the folder then needs no look of its own.
-            if (!lookUpLeaf || (stat(hit->second.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                                st.st_dev == hit->second.Dev && st.st_ino == hit->second.Ino)) {
+            if (!lookUpLeaf || StillTheSame(hit->second)) {
                 dir = hit->second.Host;
                 r.Comps = hit->second.Comps;
                 start = comps.size() - 1;
@@ -164,12 +175,9 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
             return dePathNotFound;
         }
         if (last) {
-            if (!key.empty() && start == 0) {
-                struct stat st {};
-                if (Resolved.size() >= kResolvedMax) Resolved.clear();
-                if (stat(dir.c_str(), &st) == 0)
-                    Resolved[key] = ResolvedFolder{dir, r.Comps, st.st_dev, st.st_ino};
-            }
+            struct stat st {};
+            if (!key.empty() && start == 0 && stat(dir.c_str(), &st) == 0)
+                Remember(key, dir, r.Comps, st);
             r.HostDir = dir;
             r.LeafExists = err == 0;
             r.Leaf = err ? comps[i] : host;
@@ -203,11 +211,8 @@ int ResolveDosFolder(const std::string& dosPath, ResolvedPath& r) {
         key = ResolvedKey(drive, comps, comps.size());
         key += '\1'; // a folder itself, not the folder of a name
         auto hit = Resolved.find(key);
-        struct stat st {};
         if (hit != Resolved.end()) {
-            if (stat(hit->second.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                st.st_dev == hit->second.Dev && st.st_ino == hit->second.Ino &&
-                !hit->second.Comps.empty()) {
+            if (!hit->second.Comps.empty() && StillTheSame(hit->second)) {
                 r = ResolvedPath{};
                 r.Drive = drive;
                 r.Comps = hit->second.Comps;
@@ -227,10 +232,7 @@ int ResolveDosFolder(const std::string& dosPath, ResolvedPath& r) {
     struct stat st {};
     if (!r.LeafExists || stat(r.HostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return dePathNotFound;
-    if (!key.empty() && !r.IsRoot()) {
-        if (Resolved.size() >= kResolvedMax) Resolved.clear();
-        Resolved[key] = ResolvedFolder{r.HostPath, r.Comps, st.st_dev, st.st_ino};
-    }
+    if (!key.empty() && !r.IsRoot()) Remember(key, r.HostPath, r.Comps, st);
     return deOk;
 }
 
