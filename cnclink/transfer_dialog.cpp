@@ -148,6 +148,7 @@ void TCncDialog::HandleEvent(TEvent& event) {
         return;
     }
     const uint64_t due = TransferDueInMicros();
-    Application->RequestIdleEvents(
-        due > TransferEarlyMicros ? static_cast<int>(due - TransferEarlyMicros) : 0);
+    const uint64_t early =
+        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : TransferEarlyMicros;
+    Application->RequestIdleEvents(due > early ? static_cast<int>(due - early) : 0);
 }

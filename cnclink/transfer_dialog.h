@@ -30,6 +30,12 @@ constexpr uint64_t ReadyPollAheadMicros = 500;
 // finishes the wait precisely.
 constexpr uint64_t TransferBlockMicros = 500;
 constexpr uint64_t TransferEarlyMicros = 300;
+// A controller that keeps its ready line low for longer than this after
+// the waits (one slower than the delays) takes the next byte only once it
+// is ready, so a wait that ends a little late costs no time: the loop then
+// comes back at the wait's deadline itself, and the step ends the wait
+// without sleeping out the rest and spinning its last microseconds.
+constexpr uint64_t TransferLaxSpellMicros = 2'000;
 
 class TCncDialog : public TDialog {
 public:

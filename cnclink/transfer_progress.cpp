@@ -1,6 +1,8 @@
 #include "cnclink/transfer_progress.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "program/program_state.h"
 #include "cnclink/transfer_log.h"
@@ -33,6 +35,73 @@ uint32_t BytesToGo() {
     return LeadIn + fileLeft;
 }
 
+// The file as the panel needs it, walked once when its transfer starts:
+// the line shown and the time remaining then cost a search, not a walk
+// over the file at every step of the transmitter.
+struct FileShape {
+    const uint8_t* Buffer = nullptr;
+    int32_t Size = -1;
+    uint32_t Serial = 0;
+    uint32_t End = 0;                // the bytes sent: the file and the one after it
+    std::vector<uint32_t> LineFeeds; // where the LFs among them are
+    // Each LF's wait in LF delays, from the length of the line it ends; not
+    // the first one's, whose line also counts what went before it.
+    std::vector<uint8_t> LfWaits;
+    std::vector<uint64_t> LfWaitsFrom; // the sum of LfWaits from an LF on
+};
+FileShape Shape;
+
+// The largest LF delay whose longest wait (a line of 255 bytes or more
+// takes 13 of them) still fits the transmitter's 16 bits.
+constexpr unsigned IsLfWithoutWrap = 0xFFFF / (255 / 20 + 1);
+
+void WalkShape() {
+    Shape = FileShape{};
+    Shape.Buffer = TransferBuffer;
+    Shape.Size = FileSize;
+    Shape.Serial = Standing.Serial;
+    if (!TransferBuffer || FileSize < 0) return;
+    Shape.End = std::min(static_cast<uint32_t>(FileSize) + 1, static_cast<uint32_t>(TransferBufferSize));
+    for (uint32_t i = 0; i < Shape.End; ++i)
+        if (TransferBuffer[i] == LineFeed) Shape.LineFeeds.push_back(i);
+    const std::size_t n = Shape.LineFeeds.size();
+    Shape.LfWaits.assign(n, 0);
+    for (std::size_t j = 1; j < n; ++j) {
+        // As the transmitter counts a line: in 8 bits.
+        const auto length = static_cast<uint8_t>(Shape.LineFeeds[j] - Shape.LineFeeds[j - 1] - 1);
+        Shape.LfWaits[j] = static_cast<uint8_t>(length / 20 + 1);
+    }
+    Shape.LfWaitsFrom.assign(n + 1, 0);
+    for (std::size_t j = n; j-- > 1;) Shape.LfWaitsFrom[j] = Shape.LfWaitsFrom[j + 1] + Shape.LfWaits[j];
+}
+
+const FileShape& CurrentShape() {
+    if (Shape.Buffer != TransferBuffer || Shape.Size != FileSize || Shape.Serial != Standing.Serial)
+        WalkShape();
+    return Shape;
+}
+
+// The file's bytes from `from` on: the strobe and the wait after each, the
+// line under way `lineLength` bytes long when the first of them goes out.
+uint64_t FileRestMillis(uint32_t from, uint8_t lineLength) {
+    const FileShape& f = CurrentShape();
+    if (from >= f.End) return 0;
+    const auto first = static_cast<std::size_t>(
+        std::lower_bound(f.LineFeeds.begin(), f.LineFeeds.end(), from) - f.LineFeeds.begin());
+    const uint64_t bytes = f.End - from;
+    const uint64_t lfs = f.LineFeeds.size() - first;
+    uint64_t ms = bytes * Settings.StrobeDelay + (bytes - lfs) * Settings.NotLFDelay;
+    if (lfs == 0) return ms;
+    // The bytes before the first LF each make the line one longer.
+    lineLength = static_cast<uint8_t>(lineLength + (f.LineFeeds[first] - from));
+    ms += WaitAfterMillis(LineFeed, lineLength);
+    if (Settings.IsLFDelay <= IsLfWithoutWrap)
+        return ms + f.LfWaitsFrom[first + 1] * Settings.IsLFDelay;
+    for (std::size_t j = first + 1; j < f.LineFeeds.size(); ++j)
+        ms += static_cast<uint16_t>(f.LfWaits[j] * Settings.IsLFDelay);
+    return ms;
+}
+
 } // namespace
 
 void NoteTransferStart() {
@@ -41,6 +110,8 @@ void NoteTransferStart() {
     Standing.Serial = serial;
     Standing.Outcome = TransferOutcome::Running;
     Standing.StartMicros = DelayNowMicros();
+    // The buffer stays as it is until the transfer ends: a load waits.
+    WalkShape();
 }
 
 void NoteByteOut(uint64_t readyWaitMicros) {
@@ -83,11 +154,7 @@ uint64_t TransferRemainingAfterWaitMicros() {
     }
     for (unsigned i = 0; i < LeadIn; ++i)
         us += (Settings.StrobeDelay + static_cast<uint64_t>(WaitAfterMillis(0, lineLength))) * 1000;
-    const uint32_t end = static_cast<uint32_t>(FileSize) + 1;
-    for (uint32_t i = ReadPos; i < end && i < static_cast<uint32_t>(TransferBufferSize); ++i)
-        us += (Settings.StrobeDelay +
-               static_cast<uint64_t>(WaitAfterMillis(TransferBuffer[i], lineLength))) *
-              1000;
+    us += FileRestMillis(ReadPos, lineLength) * 1000;
     // The controller's own pace: the ready-line wait per byte so far, for
     // each byte to go.
     if (Standing.BytesOut > 0) us += Standing.ReadyWaitMicros / Standing.BytesOut * BytesToGo();
@@ -95,22 +162,25 @@ uint64_t TransferRemainingAfterWaitMicros() {
 }
 
 unsigned TransferLine() {
-    unsigned line = 1;
-    if (!TransferBuffer) return line;
+    if (!TransferBuffer) return 1;
+    // An LF that ends the file starts no line of it.
+    const FileShape& f = CurrentShape();
     const uint32_t upTo =
         ReadPos < static_cast<uint32_t>(FileSize) ? ReadPos : static_cast<uint32_t>(FileSize);
-    for (uint32_t i = 0; i < upTo; ++i)
-        if (TransferBuffer[i] == LineFeed && i + 1 < static_cast<uint32_t>(FileSize)) ++line;
-    return line;
+    auto before = static_cast<unsigned>(
+        std::lower_bound(f.LineFeeds.begin(), f.LineFeeds.end(), upTo) - f.LineFeeds.begin());
+    if (upTo == static_cast<uint32_t>(FileSize) && before > 0 && f.LineFeeds[before - 1] + 1 == upTo)
+        --before;
+    return before + 1;
 }
 
 unsigned TransferLines() {
     if (!TransferBuffer || FileSize <= 0) return 0;
-    unsigned lines = 0;
-    for (int32_t i = 0; i < FileSize; ++i)
-        if (TransferBuffer[i] == LineFeed) ++lines;
-    if (TransferBuffer[FileSize - 1] != LineFeed) ++lines;
-    return lines;
+    const FileShape& f = CurrentShape();
+    const auto lfs = static_cast<unsigned>(
+        std::lower_bound(f.LineFeeds.begin(), f.LineFeeds.end(), static_cast<uint32_t>(FileSize)) -
+        f.LineFeeds.begin());
+    return lfs + (TransferBuffer[FileSize - 1] != LineFeed ? 1 : 0);
 }
 
 unsigned TransferFileBytesOut() {

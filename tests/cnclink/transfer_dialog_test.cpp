@@ -461,4 +461,43 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
     });
 }
 
+// With a controller slower than the delays the next byte waits for the
+// ready line anyway: the waits are then ended at their deadlines by the
+// loop, not early by a step that sleeps and spins out the rest.
+TEST_F(TransferDialogTest, ASlowControllersWaitsEndAtTheirDeadlinesWithoutSpinning) {
+    LoadBytes({'A', 'B', 'C', 'D'});
+    ui->Call([this] {
+        TCncDialog d;
+        auto requestAfter = [&](TEvent e) {
+            app->ForgetRequest();
+            d.HandleEvent(e);
+            return app->Request();
+        };
+        const int strobe = static_cast<int>(Settings.StrobeDelay) * 1000;
+        const int wait = static_cast<int>(Settings.NotLFDelay) * 1000;
+        const int early = static_cast<int>(TransferEarlyMicros);
+        constexpr uint64_t spell = 10'000;
+        requestAfter(TEvent::Command(cmInitTransfer));
+        // One byte: strobe, the wait after it, then the controller busy.
+        auto oneByte = [&](int expectEarly) {
+            EXPECT_EQ(requestAfter(TEvent{}), strobe - expectEarly);
+            clock.Advance(static_cast<uint64_t>(strobe));
+            EXPECT_EQ(requestAfter(TEvent{}), wait - expectEarly);
+            clock.Advance(static_cast<uint64_t>(wait));
+            port->SetStatus(0x00);
+            requestAfter(TEvent{});
+            clock.Advance(spell);
+            port->SetStatus(0x08);
+        };
+        oneByte(early); // sent at once: no pace yet
+        oneByte(early); // after one spell of the controller's
+        clock.ClearWaits();
+        oneByte(0);
+        EXPECT_EQ(TransferExpectedNotReadyMicros(), spell) << "the controller's pace is known";
+        EXPECT_EQ(clock.Waits(), (std::vector<unsigned>{Settings.StrobeDelay, Settings.NotLFDelay}))
+            << "each wait still counts its whole setting";
+        StopTransfer();
+    });
+}
+
 } // namespace

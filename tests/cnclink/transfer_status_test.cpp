@@ -4,6 +4,7 @@
 // stopped and an unfinished transfer, field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -210,6 +211,84 @@ TEST_F(TransferStatusTest, TheLogKeepsItsLastThousandLinesAndSaysWhenItCannotBeW
     EXPECT_EQ(TransferState, tsIdle) << "a log that cannot be written never stops a transfer";
     EXPECT_EQ(TransferLogError.rfind("Log not written: ", 0), 0u) << TransferLogError;
     EXPECT_TRUE(ui->Contains("Log not written")) << ui->Text();
+}
+
+// The panel's figures come from the file as walked once at the start; at
+// every step of a transfer they must be what a plain walk over the file
+// from where the transmitter stands gives, the 8-bit line length and the
+// 16-bit LF wait included, with delays changed halfway.
+class TransferFiguresTest : public ::testing::Test, public LinkFixture {};
+
+struct PlainWalk {
+    static uint16_t Wait(uint8_t byte, uint8_t& lineLength) {
+        if (byte == 0x0A) {
+            const auto ms = static_cast<uint16_t>((lineLength / 20 + 1) * Settings.IsLFDelay);
+            lineLength = 0;
+            return ms;
+        }
+        ++lineLength;
+        return Settings.NotLFDelay;
+    }
+    static uint64_t AfterWaitMicros() {
+        uint64_t us = 0;
+        uint8_t lineLength = LineLength;
+        if (TransferState == tsStrobe) us += Wait(LastByte, lineLength) * 1000ull;
+        if (TransferState == tsCharDelay) Wait(LastByte, lineLength);
+        for (unsigned i = 0; i < LeadIn; ++i) us += (Settings.StrobeDelay + Wait(0, lineLength)) * 1000ull;
+        for (uint32_t i = ReadPos; i < static_cast<uint32_t>(FileSize) + 1; ++i)
+            us += (Settings.StrobeDelay + Wait(TransferBuffer[i], lineLength)) * 1000ull;
+        const uint32_t toGo = LeadIn + (static_cast<uint32_t>(FileSize) + 1 - std::min<uint32_t>(ReadPos, FileSize + 1));
+        if (Standing.BytesOut > 0) us += Standing.ReadyWaitMicros / Standing.BytesOut * toGo;
+        return us;
+    }
+    static unsigned Line() {
+        unsigned line = 1;
+        for (int32_t i = 0; i < std::min<int32_t>(ReadPos, FileSize); ++i)
+            if (TransferBuffer[i] == 0x0A && i + 1 < FileSize) ++line;
+        return line;
+    }
+    static unsigned Lines() {
+        unsigned lines = 0;
+        for (int32_t i = 0; i < FileSize; ++i) lines += TransferBuffer[i] == 0x0A;
+        return FileSize > 0 && TransferBuffer[FileSize - 1] != 0x0A ? lines + 1 : lines;
+    }
+};
+
+TEST_F(TransferFiguresTest, EqualAPlainWalkOverTheFileAtEveryStep) {
+    const std::string longLine(300, 'X');
+    const struct {
+        const char* what;
+        std::string file;
+        uint8_t after;
+        uint16_t isLf;
+    } files[] = {
+        {"40-byte lines", PartProgram(400), 0x00, 35},
+        {"a 300-byte line", "G1\r\n" + longLine + "\r\nM30\r\n", 0x00, 35},
+        {"LF waits that wrap 16 bits", "A\n" + std::string(250, 'W') + "\n" + std::string(50, 'B') + "\n", 0x00, 6000},
+        {"no LF at all", std::string(120, 'C'), 0x00, 35},
+        {"empty lines, LF last", "\n\n\nA\n\n", 0x00, 35},
+        {"an LF after the file", "AB\nCD", 0x0A, 35},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        Settings.StrobeDelay = 1;
+        Settings.NotLFDelay = 9;
+        Settings.IsLFDelay = f.isLf;
+        LoadBytes(std::vector<uint8_t>(f.file.begin(), f.file.end()), f.after);
+        StartTransfer();
+        int steps = 0;
+        while (TransferState != tsIdle) {
+            ASSERT_EQ(TransferRemainingAfterWaitMicros(), PlainWalk::AfterWaitMicros()) << "step " << steps;
+            ASSERT_EQ(TransferLine(), PlainWalk::Line()) << "step " << steps;
+            ASSERT_EQ(TransferLines(), PlainWalk::Lines());
+            if (++steps == 200) {
+                Settings.NotLFDelay = 4;
+                Settings.IsLFDelay = static_cast<uint16_t>(f.isLf + 7);
+            }
+            TransferStep();
+        }
+        EXPECT_GT(steps, static_cast<int>(f.file.size()));
+    }
 }
 
 } // namespace
