@@ -93,13 +93,10 @@ namespace {
 // file's place after it was looked at, and keeps only regular files that
 // really lie inside the drive.
 int OpenRegular(const std::string& hostPath, int drive, int flags, int& fd, struct stat& st) {
-    fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    bool outside = false;
+    fd = OpenInsideDrive(hostPath, drive, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666, outside);
+    if (outside) return deFileNotFound;
     if (fd < 0) return HostFailure(errno, true);
-    if (!FdInsideDrive(fd, drive)) {
-        close(fd);
-        fd = -1;
-        return deFileNotFound;
-    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFFLL) {
         close(fd);
         fd = -1;

@@ -103,12 +103,11 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
 
     const bool wild = HasWildcards(pattern);
     std::shared_ptr<const FolderNames> names;
-    int dirFd = open(dir.HostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool outside = false;
+    int dirFd = OpenInsideDrive(dir.HostPath, dir.Drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0,
+                                outside);
+    if (outside) return dePathNotFound;
     if (dirFd < 0) return HostFailure(errno, false);
-    if (!FdInsideDrive(dirFd, dir.Drive)) {
-        close(dirFd);
-        return dePathNotFound;
-    }
     if (wild) {
         // A listing reads the folder as it is now, and leaves it for lookups.
         int err = 0;

@@ -7,10 +7,15 @@
 #include "platform/dos/host_error.h"
 #include "platform/dos/names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <string_view>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -117,6 +122,55 @@ bool FdInsideDrive(int fd, int drive) {
     if (n < 0) return errno == ENOENT || errno == ENOTDIR;
     real[n] = '\0';
     return Within(root, real);
+}
+
+namespace {
+
+// A path the resolution made: the drive's folder, then names, none of them
+// "." or "..", so that the path as it stands is where it leads if no link
+// is on the way.
+bool PlainPathBelow(const std::string& root, const std::string& path) {
+    if (!Within(root, path)) return false;
+    for (size_t i = root == "/" ? 0 : root.size(); i < path.size();) {
+        const size_t j = std::min(path.find('/', i + 1), path.size());
+        const std::string_view comp(path.data() + i + 1, j - i - 1);
+        if (comp == "." || comp == "..") return false;
+        i = j;
+    }
+    return true;
+}
+
+// Whether the kernel refuses links on the way of an open (it did not know
+// how before 5.6, and a sandbox may forbid the call).
+bool NoLinksOpenUsable = true;
+
+} // namespace
+
+int OpenInsideDrive(const std::string& hostPath, int drive, int flags, unsigned mode,
+                    bool& outside) {
+    outside = false;
+    if (NoLinksOpenUsable && PlainPathBelow(DriveRootAsResolved(drive), hostPath)) {
+        open_how how{};
+        how.flags = static_cast<uint64_t>(flags);
+        how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+        how.resolve = RESOLVE_NO_SYMLINKS;
+        const long fd = syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
+        if (fd >= 0) return static_cast<int>(fd);
+        if (errno == ENOSYS || errno == E2BIG) NoLinksOpenUsable = false;
+        // A link on the way is opened as before and then looked at, and so
+        // is whatever a sandbox or the flags may have refused to this call
+        // alone; every other failure is the path's own.
+        else if (errno != ELOOP && errno != EPERM && errno != EINVAL)
+            return -1;
+    }
+    const int fd = open(hostPath.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0) return -1;
+    if (!FdInsideDrive(fd, drive)) {
+        close(fd);
+        outside = true;
+        return -1;
+    }
+    return fd;
 }
 
 int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf) {

@@ -43,6 +43,15 @@ bool StaysInsideDrive(const std::string& root, const std::string& hostPath);
 // path was resolved.
 bool FdInsideDrive(int fd, int drive);
 
+// Opens a host path of the drive (as resolved: the drive's folder and host
+// names below it) as open(2) would, but only what lies inside the drive:
+// -1 with `outside` set when it leads out of it, -1 with errno on any other
+// failure. Where the kernel can refuse links on the way, a path without any
+// is opened and known to be inside in one call; a path with a link on it is
+// opened and then checked where it ended up.
+int OpenInsideDrive(const std::string& hostPath, int drive, int flags, unsigned mode,
+                    bool& outside);
+
 // Drops every folder resolution kept for speed (a folder was renamed).
 void ForgetResolvedFolders();
 

@@ -144,6 +144,26 @@ bool ProcFdUsable() {
     return usable == 1 && !g_namedOnly;
 }
 
+// Whether the kernel links an open unnamed file by its descriptor for us
+// (before 6.10 only a privileged process could).
+bool LinkByDescriptor = true;
+
+// Gives the unnamed file fd the name `name` (relative to dir, as for
+// linkat); the name must be free.
+int LinkUnnamed(int fd, int dir, const std::string& name) {
+    if (LinkByDescriptor) {
+        if (linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL) return -1;
+    }
+    char proc[64];
+    snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    const int rc = linkat(AT_FDCWD, proc, dir, name.c_str(), AT_SYMLINK_FOLLOW);
+    // Refused by descriptor but done through its name: the kernel's rule,
+    // not this file's.
+    if (rc == 0 && LinkByDescriptor) LinkByDescriptor = false;
+    return rc;
+}
+
 } // namespace
 
 void ReplacingFilesUseNamedTemporaries(bool named) {
@@ -258,23 +278,25 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
     // An unnamed file vanishes with the process however it ends, even by
     // SIGKILL; where the file system has none, a hidden named one. The
     // unnamed one is made through the folder's path (no descriptor of the
-    // folder to open and close for every file of a tree copy), and is then
-    // checked to lie inside the drive like any file opened.
+    // folder to open and close for every file of a tree copy), inside the
+    // drive like any file opened.
+    bool outside = false;
     if (ProcFdUsable()) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = open(Folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : mode_t(Mode));
+        Fd = OpenInsideDrive(Folder, drive, O_TMPFILE | O_RDWR | O_CLOEXEC,
+                             HaveOwner ? 0600 : Mode, outside);
+        if (outside) return Fail(dePathNotFound, "It leads out of the drive");
         if (Fd >= 0) {
             Unnamed = true;
-            if (!FdInsideDrive(Fd, drive)) return Fail(dePathNotFound, "It leads out of the drive");
             return deOk;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
     }
-    DirFd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DirFd = OpenInsideDrive(Folder, drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, outside);
+    if (outside) return Fail(dePathNotFound, "It leads out of the drive");
     if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
-    if (!FdInsideDrive(DirFd, drive)) return Fail(dePathNotFound, "It leads out of the drive");
     for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
         TempName = TempNameNow();
         Fd = openat(DirFd, TempName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
@@ -383,18 +405,16 @@ int ReplacingFile::Commit(bool flush) {
         return Fail(deFileNotFound, "The file was changed meanwhile");
 
     if (Unnamed) {
-        char proc[64];
-        snprintf(proc, sizeof proc, "/proc/self/fd/%d", Fd);
         if (Rule == rrAbsent) {
             // Linking cannot replace: a name taken at the last moment stays.
-            if (linkat(AT_FDCWD, proc, dir, leaf.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (LinkUnnamed(Fd, dir, leaf) != 0) {
                 if (errno == EEXIST)
                     return Fail(deAccessDenied, "A file of that name appeared meanwhile", EEXIST);
                 return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
             }
         } else {
             const std::string temp = at(TempNameNow());
-            if (linkat(AT_FDCWD, proc, dir, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            if (LinkUnnamed(Fd, dir, temp) != 0)
                 return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
             if (renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
                 int err = errno;

@@ -3,8 +3,10 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
+#include "platform/dos/host_path.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -197,6 +199,51 @@ TEST_F(FullDisk, AWriteThatDoesNotFitIsShort) {
     EXPECT_EQ(more, 0u);
     Unlimit();
     f.Close();
+}
+
+// What an open inside a drive reaches: a path without links in one call, a
+// link that stays inside as before, and nothing outside, however the path
+// got there (a link, a folder swapped for one, "..").
+TEST_F(Files, AnOpenInsideADriveNeverReachesOutside) {
+    WriteHost(C + "/PLAIN.TXT", "in");
+    WriteHost(Base + "/OUTSIDE.TXT", "out");
+    mkdir((Base + "/elsewhere").c_str(), 0755);
+    WriteHost(Base + "/elsewhere/F.TXT", "out");
+    ASSERT_EQ(symlink("PLAIN.TXT", (C + "/INLINK").c_str()), 0);
+    ASSERT_EQ(symlink((Base + "/OUTSIDE.TXT").c_str(), (C + "/OUTLINK").c_str()), 0);
+    ASSERT_EQ(symlink((Base + "/elsewhere").c_str(), (C + "/SUB").c_str()), 0);
+    mkdir((C + "/DIR").c_str(), 0755);
+    const struct {
+        std::string path;
+        bool opens, outside;
+    } cases[] = {
+        {C + "/PLAIN.TXT", true, false},
+        {C + "/INLINK", true, false},
+        {C + "/OUTLINK", false, true},
+        {C + "/SUB/F.TXT", false, true},
+        {C + "/DIR/../../OUTSIDE.TXT", false, true},
+        {C + "/MISSING.TXT", false, false},
+    };
+    for (const auto& c : cases) {
+        bool outside = true;
+        const int fd = OpenInsideDrive(c.path, 2, O_RDONLY | O_CLOEXEC, 0, outside);
+        EXPECT_EQ(fd >= 0, c.opens) << c.path;
+        EXPECT_EQ(outside, c.outside) << c.path;
+        if (fd >= 0) {
+            char got[4] = {};
+            EXPECT_EQ(read(fd, got, 3), 2) << c.path;
+            EXPECT_STREQ(got, "in") << c.path;
+            close(fd);
+        }
+    }
+    // Resolved while it was a folder, then swapped for a link out.
+    ASSERT_EQ(rename((Base + "/elsewhere").c_str(), (C + "/REAL").c_str()), 0);
+    DosFile f;
+    ASSERT_EQ(f.Open("C:\\REAL\\F.TXT", fmRead), deOk);
+    f.Close();
+    ASSERT_EQ(rename((C + "/REAL").c_str(), (Base + "/elsewhere").c_str()), 0);
+    ASSERT_EQ(symlink((Base + "/elsewhere").c_str(), (C + "/REAL").c_str()), 0);
+    EXPECT_NE(f.Open("C:\\REAL\\F.TXT", fmRead), deOk);
 }
 
 } // namespace
