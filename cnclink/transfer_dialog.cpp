@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "program/commands.h"
-#include "program/program_state.h"
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
 #include "cnclink/transmitter.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/input_line.h"
 #include "platform/ui/label.h"
 #include "platform/ui/program.h"
+#include "program/commands.h"
+#include "program/program_state.h"
 
 int ReadyPollInterval(uint64_t notReadyMicros) {
     if (notReadyMicros <= ReadyPollSteadyMicros) return ReadyPollMicros;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "program/program_state.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transmitter.h"
 #include "platform/lpt/delay.h"
+#include "program/program_state.h"
 
 TransferStanding Standing;
 
@@ -61,7 +61,8 @@ void WalkShape() {
     Shape.Size = FileSize;
     Shape.Serial = Standing.Serial;
     if (!TransferBuffer || FileSize < 0) return;
-    Shape.End = std::min(static_cast<uint32_t>(FileSize) + 1, static_cast<uint32_t>(TransferBufferSize));
+    Shape.End =
+        std::min(static_cast<uint32_t>(FileSize) + 1, static_cast<uint32_t>(TransferBufferSize));
     for (uint32_t i = 0; i < Shape.End; ++i)
         if (TransferBuffer[i] == LineFeed) Shape.LineFeeds.push_back(i);
     const std::size_t n = Shape.LineFeeds.size();
@@ -72,7 +73,8 @@ void WalkShape() {
         Shape.LfWaits[j] = static_cast<uint8_t>(length / 20 + 1);
     }
     Shape.LfWaitsFrom.assign(n + 1, 0);
-    for (std::size_t j = n; j-- > 1;) Shape.LfWaitsFrom[j] = Shape.LfWaitsFrom[j + 1] + Shape.LfWaits[j];
+    for (std::size_t j = n; j-- > 1;)
+        Shape.LfWaitsFrom[j] = Shape.LfWaitsFrom[j + 1] + Shape.LfWaits[j];
 }
 
 const FileShape& CurrentShape() {
@@ -169,7 +171,8 @@ unsigned TransferLine() {
         ReadPos < static_cast<uint32_t>(FileSize) ? ReadPos : static_cast<uint32_t>(FileSize);
     auto before = static_cast<unsigned>(
         std::lower_bound(f.LineFeeds.begin(), f.LineFeeds.end(), upTo) - f.LineFeeds.begin());
-    if (upTo == static_cast<uint32_t>(FileSize) && before > 0 && f.LineFeeds[before - 1] + 1 == upTo)
+    if (upTo == static_cast<uint32_t>(FileSize) && before > 0 &&
+        f.LineFeeds[before - 1] + 1 == upTo)
         --before;
     return before + 1;
 }

@@ -208,30 +208,34 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     SetProgressTexts(opName, "", "", true);
     ShowProgress();
     int moved = 0;
-    for (int i = 0; i < files; ++i) {
-        const std::string& f = StrAt(TreeFiles, i);
-        const TTreeEntry& entry = TreeFileEntries[static_cast<std::size_t>(i)];
-        TCopyTarget dst;
-        SplitTarget(target->Path + entry.TargetRel, dst.Dir, dst.HostName);
-        const uint32_t srcTime = entry.Time;
-        const std::string rel = entry.TargetRel.substr(0, entry.TargetRel.find_last_of('\\') + 1);
-        SearchRec existing;
-        if (!made.count(rel) && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
-            if (existing.Attr != faArchive) continue;
-            if (policy == OverwriteUnset) {
-                policy = AskOverwriteMethod();
-                if (policy == OverwriteUnset) break;
+    {
+        const EraseBatch batch; // the sources a move erases
+        for (int i = 0; i < files; ++i) {
+            const std::string& f = StrAt(TreeFiles, i);
+            const TTreeEntry& entry = TreeFileEntries[static_cast<std::size_t>(i)];
+            TCopyTarget dst;
+            SplitTarget(target->Path + entry.TargetRel, dst.Dir, dst.HostName);
+            const uint32_t srcTime = entry.Time;
+            const std::string rel =
+                entry.TargetRel.substr(0, entry.TargetRel.find_last_of('\\') + 1);
+            SearchRec existing;
+            if (!made.count(rel) && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
+                if (existing.Attr != faArchive) continue;
+                if (policy == OverwriteUnset) {
+                    policy = AskOverwriteMethod();
+                    if (policy == OverwriteUnset) break;
+                }
+                if (policy == OverwriteOlder &&
+                    static_cast<int32_t>(existing.Time) > static_cast<int32_t>(srcTime))
+                    continue;
+                dst.Replace = true;
+                dst.Existing = existing.Host;
             }
-            if (policy == OverwriteOlder &&
-                static_cast<int32_t>(existing.Time) > static_cast<int32_t>(srcTime))
-                continue;
-            dst.Replace = true;
-            dst.Existing = existing.Host;
+            SetProgressTexts(opName, f, dst.Shown(), false);
+            TMoveOutcome outcome;
+            if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) break;
+            if (!outcome.SourceKept) ++moved;
         }
-        SetProgressTexts(opName, f, dst.Shown(), false);
-        TMoveOutcome outcome;
-        if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) break;
-        if (!outcome.SourceKept) ++moved;
     }
     HideProgress();
     ReadDirectory(target);
@@ -258,11 +262,14 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
     SetProgressTotals(files, 1);
     SetProgressTexts("DeleteFile", "", "", true);
     ShowProgress();
-    for (int i = 0; i < files; ++i) {
-        const std::string& f = StrAt(TreeFiles, i);
-        SetProgressTexts("DeleteFile", f, "", false);
-        StepProgress();
-        if (Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host) != deOk) ++FailedFiles;
+    {
+        const EraseBatch batch;
+        for (int i = 0; i < files; ++i) {
+            const std::string& f = StrAt(TreeFiles, i);
+            SetProgressTexts("DeleteFile", f, "", false);
+            StepProgress();
+            if (Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host) != deOk) ++FailedFiles;
+        }
     }
     HideProgress();
     for (int i = TreeDirs->Count() - 1; i >= 0; --i)

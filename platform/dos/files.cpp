@@ -20,12 +20,40 @@
 
 namespace {
 
+// The folder an erase batch holds open, and its host path.
+int BatchDepth = 0;
+int HeldFolderFd = -1;
+std::string HeldFolder;
+
+void ReleaseHeldFolder() {
+    if (HeldFolderFd >= 0) close(HeldFolderFd);
+    HeldFolderFd = -1;
+    HeldFolder.clear();
+}
+
+// The held folder for r, opened (inside the drive) when it is another one;
+// AT_FDCWD when none can be had, so that the full path is used.
+int HeldFolderFor(const ResolvedPath& r) {
+    if (HeldFolderFd >= 0 && HeldFolder == r.HostDir) return HeldFolderFd;
+    ReleaseHeldFolder();
+    bool outside = false;
+    const int fd =
+        OpenInsideDrive(r.HostDir, r.Drive, O_PATH | O_DIRECTORY | O_CLOEXEC, 0, outside);
+    if (fd < 0) return AT_FDCWD;
+    HeldFolderFd = fd;
+    HeldFolder = r.HostDir;
+    return fd;
+}
+
 // The file a path names, which must exist; 2 or 3 otherwise. With an
 // identity the entry is the one of that host name in the path's folder, and
-// only while it is still the same file.
+// only while it is still the same file. With `folder`, a bound entry is
+// looked at by its name in the folder an erase batch holds, which is set
+// there (AT_FDCWD: by its full path).
 int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info,
-                  const HostIdentity* entry = nullptr) {
+                  const HostIdentity* entry = nullptr, int* folder = nullptr) {
     const bool bound = entry && entry->Known();
+    if (folder) *folder = AT_FDCWD;
     int rc = ResolveDosPath(path, r, !bound);
     if (rc) return rc;
     if (r.IsRoot()) return deAccessDenied;
@@ -36,7 +64,10 @@ int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info,
         r.LeafExists = !IsReplacingTemporary(entry->Name);
     }
     if (!r.LeafExists) return deFileNotFound;
-    int err = StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
+    if (folder && bound && BatchDepth > 0) *folder = HeldFolderFor(r);
+    const bool byName = folder && *folder != AT_FDCWD;
+    int err = byName ? StatHostEntry(*folder, r.Leaf.c_str(), info)
+                     : StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
     if (err) return HostFailure(err, true);
     if (bound) {
         // Only a link can lead out of the drive; the look says whether it is one.
@@ -236,15 +267,26 @@ int DosFile::Close() {
     return deOk;
 }
 
+EraseBatch::EraseBatch() {
+    ++BatchDepth;
+}
+
+EraseBatch::~EraseBatch() {
+    if (--BatchDepth == 0) ReleaseHeldFolder();
+}
+
 int Erase(const std::string& path, const HostIdentity* entry) {
     ClearHostError();
     ResolvedPath r;
     HostEntryInfo info;
-    int rc = ExistingEntry(path, r, info, entry);
+    int folder = AT_FDCWD;
+    int rc = ExistingEntry(path, r, info, entry, &folder);
     if (rc) return rc;
     // The tree delete counts on a read-only file staying where it is.
     if (info.Attr & (faDirectory | faReadOnly)) return deAccessDenied;
-    if (unlink(r.HostPath.c_str()) != 0) return HostFailure(errno, true);
+    const int gone =
+        folder != AT_FDCWD ? unlinkat(folder, r.Leaf.c_str(), 0) : unlink(r.HostPath.c_str());
+    if (gone != 0) return HostFailure(errno, true);
     ForgetFolderNames(r.HostDir);
     return deOk;
 }

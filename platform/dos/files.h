@@ -61,6 +61,19 @@ private:
 // With an identity, as DosFile::Open: that entry or nothing is erased.
 int Erase(const std::string& path, const HostIdentity* entry = nullptr);
 
+// While one lives, Erase keeps open the folder it last erased a listed
+// entry in, and erases the next one there by its name in that folder rather
+// than walking its whole path twice: what a tree delete does for thousands
+// of files. The folder is closed when the batch goes, so that nothing held
+// keeps a drive busy.
+class EraseBatch {
+public:
+    EraseBatch();
+    ~EraseBatch();
+    EraseBatch(const EraseBatch&) = delete;
+    EraseBatch& operator=(const EraseBatch&) = delete;
+};
+
 // Same drive only (17 otherwise); a target that exists is refused (5). The
 // new name is created exactly as spelled. With an identity, as Erase.
 int Rename(const std::string& oldPath, const std::string& newPath,

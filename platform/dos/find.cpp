@@ -33,10 +33,11 @@ bool MaskAdmits(uint8_t entryAttr, uint8_t mask) {
     return (entryAttr & (faHidden | faSysFile | faDirectory) & ~mask) == 0;
 }
 
-void AddDotEntry(FindState& state, const char* name, const std::string& hostDir) {
+// "." and "..": the folder searched (open as dirFd) and the one above it.
+void AddDotEntry(FindState& state, const char* name, int dirFd) {
     struct stat st {};
     uint32_t time = 0;
-    if (stat(hostDir.c_str(), &st) == 0) time = PackHostTime(st.st_mtime);
+    if (fstatat(dirFd, name[1] ? ".." : ".", &st, 0) == 0) time = PackHostTime(st.st_mtime);
     state.Results.push_back(FindState::Result{name, faDirectory, 0, time, {}});
 }
 
@@ -104,19 +105,20 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
     const bool wild = HasWildcards(pattern);
     std::shared_ptr<const FolderNames> names;
     bool outside = false;
-    int dirFd = OpenInsideDrive(dir.HostPath, dir.Drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0,
-                                outside);
+    int dirFd =
+        OpenInsideDrive(dir.HostPath, dir.Drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, outside);
     if (outside) return dePathNotFound;
     if (dirFd < 0) return HostFailure(errno, false);
     if (wild) {
         // A listing reads the folder as it is now, and leaves it for lookups.
         int err = 0;
-        names = ReadFolderNames(dir.HostPath, err);
+        struct stat seen {};
+        names = ReadFolderNames(dir.HostPath, err, dirFd, &seen);
         if (!names) {
             close(dirFd);
             return HostFailure(err, false);
         }
-        RememberFolderNames(dir.HostPath, names);
+        RememberFolderNames(dir.HostPath, names, &seen);
     } else {
         // One name is looked up so often (once per file of a tree copy) that
         // the folder's names are taken from the cache while it is unchanged.
@@ -130,10 +132,9 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
 
     auto state = std::make_shared<FindState>();
     if (!dir.IsRoot() && (attr & faDirectory)) {
-        if (wild ? MatchDosPattern(pattern, ".") : pattern == ".")
-            AddDotEntry(*state, ".", dir.HostPath);
+        if (wild ? MatchDosPattern(pattern, ".") : pattern == ".") AddDotEntry(*state, ".", dirFd);
         if (wild ? MatchDosPattern(pattern, "..") : pattern == "..")
-            AddDotEntry(*state, "..", dir.HostDir);
+            AddDotEntry(*state, "..", dirFd);
     }
     std::vector<size_t> picked;
     if (wild) {

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 long FolderNames::Lookup(const std::string& typed) const {
     if (!Indexed) {
@@ -138,11 +140,20 @@ void Store(const std::string& dir, const struct stat& st,
 
 } // namespace
 
-std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err) {
+std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err, int dirFd,
+                                                   struct stat* seen) {
     err = 0;
-    DIR* d = opendir(hostDir.c_str());
+    // A folder open already is read through a second descriptor of it: no
+    // second walk down its path.
+    const int own = dirFd >= 0 ? fcntl(dirFd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (dirFd >= 0 && own < 0) {
+        err = errno;
+        return nullptr;
+    }
+    DIR* d = own >= 0 ? fdopendir(own) : opendir(hostDir.c_str());
     if (!d) {
         err = errno;
+        if (own >= 0) close(own);
         return nullptr;
     }
     struct stat st {};
@@ -158,6 +169,7 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
         hosts.emplace_back(de->d_name);
     }
     closedir(d);
+    if (seen) *seen = st;
     std::sort(hosts.begin(), hosts.end());
     return MakeFolderNames(std::move(hosts), &Books[{st.st_dev, st.st_ino}]);
 }
@@ -184,9 +196,13 @@ std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, in
     return names;
 }
 
-void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names) {
+void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names,
+                         const struct stat* seen) {
     struct stat st {};
-    if (stat(hostDir.c_str(), &st) == 0) Store(hostDir, st, std::move(names));
+    if (seen)
+        Store(hostDir, *seen, std::move(names));
+    else if (stat(hostDir.c_str(), &st) == 0)
+        Store(hostDir, st, std::move(names));
 }
 
 void ForgetFolderNames() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -44,15 +45,20 @@ std::vector<std::string> AssignStableDosNames(AliasBook& book,
                                               const std::vector<std::string>& sortedHost);
 
 // The names of hostDir read afresh, the cache neither asked nor filled. On
-// failure returns null with errno's value in err.
-std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err);
+// failure returns null with errno's value in err. A caller that has the
+// folder open already passes its descriptor (not taken over), and gets what
+// the folder looked like when read in `seen`.
+std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err,
+                                                   int dirFd = -1, struct stat* seen = nullptr);
 
 // The names of hostDir, from the cache when the folder has not changed since.
 // On failure returns null with errno's value in err.
 std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err);
 
 // A listing read by someone else (the directory search) offered to the cache.
-void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names);
+// `seen`: the folder when it was read, if known.
+void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names,
+                         const struct stat* seen = nullptr);
 
 // Names of the program's own temporaries (a replacing write in progress):
 // no listing or lookup ever shows them.

@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <string_view>
 #include <unistd.h>
 #include <unordered_map>
 

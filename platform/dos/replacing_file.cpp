@@ -284,8 +284,8 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
     if (ProcFdUsable()) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = OpenInsideDrive(Folder, drive, O_TMPFILE | O_RDWR | O_CLOEXEC,
-                             HaveOwner ? 0600 : Mode, outside);
+        Fd = OpenInsideDrive(Folder, drive, O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode,
+                             outside);
         if (outside) return Fail(dePathNotFound, "It leads out of the drive");
         if (Fd >= 0) {
             Unnamed = true;

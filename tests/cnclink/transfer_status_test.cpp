@@ -234,10 +234,12 @@ struct PlainWalk {
         uint8_t lineLength = LineLength;
         if (TransferState == tsStrobe) us += Wait(LastByte, lineLength) * 1000ull;
         if (TransferState == tsCharDelay) Wait(LastByte, lineLength);
-        for (unsigned i = 0; i < LeadIn; ++i) us += (Settings.StrobeDelay + Wait(0, lineLength)) * 1000ull;
+        for (unsigned i = 0; i < LeadIn; ++i)
+            us += (Settings.StrobeDelay + Wait(0, lineLength)) * 1000ull;
         for (uint32_t i = ReadPos; i < static_cast<uint32_t>(FileSize) + 1; ++i)
             us += (Settings.StrobeDelay + Wait(TransferBuffer[i], lineLength)) * 1000ull;
-        const uint32_t toGo = LeadIn + (static_cast<uint32_t>(FileSize) + 1 - std::min<uint32_t>(ReadPos, FileSize + 1));
+        const uint32_t toGo = LeadIn + (static_cast<uint32_t>(FileSize) + 1 -
+                                        std::min<uint32_t>(ReadPos, FileSize + 1));
         if (Standing.BytesOut > 0) us += Standing.ReadyWaitMicros / Standing.BytesOut * toGo;
         return us;
     }
@@ -264,7 +266,8 @@ TEST_F(TransferFiguresTest, EqualAPlainWalkOverTheFileAtEveryStep) {
     } files[] = {
         {"40-byte lines", PartProgram(400), 0x00, 35},
         {"a 300-byte line", "G1\r\n" + longLine + "\r\nM30\r\n", 0x00, 35},
-        {"LF waits that wrap 16 bits", "A\n" + std::string(250, 'W') + "\n" + std::string(50, 'B') + "\n", 0x00, 6000},
+        {"LF waits that wrap 16 bits",
+         "A\n" + std::string(250, 'W') + "\n" + std::string(50, 'B') + "\n", 0x00, 6000},
         {"no LF at all", std::string(120, 'C'), 0x00, 35},
         {"empty lines, LF last", "\n\n\nA\n\n", 0x00, 35},
         {"an LF after the file", "AB\nCD", 0x0A, 35},
@@ -278,7 +281,8 @@ TEST_F(TransferFiguresTest, EqualAPlainWalkOverTheFileAtEveryStep) {
         StartTransfer();
         int steps = 0;
         while (TransferState != tsIdle) {
-            ASSERT_EQ(TransferRemainingAfterWaitMicros(), PlainWalk::AfterWaitMicros()) << "step " << steps;
+            ASSERT_EQ(TransferRemainingAfterWaitMicros(), PlainWalk::AfterWaitMicros())
+                << "step " << steps;
             ASSERT_EQ(TransferLine(), PlainWalk::Line()) << "step " << steps;
             ASSERT_EQ(TransferLines(), PlainWalk::Lines());
             if (++steps == 200) {

@@ -246,4 +246,54 @@ TEST_F(Files, AnOpenInsideADriveNeverReachesOutside) {
     EXPECT_NE(f.Open("C:\\REAL\\F.TXT", fmRead), deOk);
 }
 
+// Erases in a batch go by name in the folder held open, and keep every rule
+// of a single erase: only the listed entry, never a read-only file, never
+// one that replaced it; another folder is taken in turn, and nothing stays
+// open once the batch is over.
+TEST_F(Files, ABatchOfErasesKeepsTheRulesAndHoldsNothingAfterwards) {
+    for (const char* dir : {"/A", "/B"}) mkdir((C + dir).c_str(), 0755);
+    for (const char* f : {"/A/ONE.NC", "/A/TWO.NC", "/A/RO.NC", "/A/KEEP.NC", "/B/THREE.NC"})
+        WriteHost(C + f, f);
+    ASSERT_EQ(chmod((C + "/A/RO.NC").c_str(), 0444), 0);
+    auto listed = [](const std::string& dos) {
+        SearchRec rec;
+        EXPECT_EQ(FindFirst(dos, faArchive | faReadOnly, rec), deOk) << dos;
+        const HostIdentity host = rec.Host;
+        FindClose(rec);
+        return host;
+    };
+    const HostIdentity one = listed("C:\\A\\ONE.NC"), two = listed("C:\\A\\TWO.NC"),
+                       ro = listed("C:\\A\\RO.NC"), keep = listed("C:\\A\\KEEP.NC"),
+                       three = listed("C:\\B\\THREE.NC");
+    // KEEP.NC is replaced by another file after it was listed (made while
+    // the old one exists, so it cannot get the old one's inode).
+    WriteHost(Base + "/NEW", "new");
+    ASSERT_EQ(rename((Base + "/NEW").c_str(), (C + "/A/KEEP.NC").c_str()), 0);
+    auto openHere = [&] {
+        int n = 0;
+        for (const std::string& l : Entries("/proc/self/fd")) {
+            char target[PATH_MAX] = {};
+            if (readlink(("/proc/self/fd/" + l).c_str(), target, sizeof target - 1) > 0 &&
+                std::string(target).rfind(C, 0) == 0)
+                ++n;
+        }
+        return n;
+    };
+    {
+        const EraseBatch batch;
+        EXPECT_EQ(Erase("C:\\A\\ONE.NC", &one), deOk);
+        EXPECT_EQ(Erase("C:\\A\\RO.NC", &ro), deAccessDenied);
+        EXPECT_EQ(Erase("C:\\A\\KEEP.NC", &keep), deFileNotFound);
+        EXPECT_EQ(Erase("C:\\B\\THREE.NC", &three), deOk);
+        EXPECT_EQ(Erase("C:\\A\\TWO.NC", &two), deOk);
+        EXPECT_EQ(openHere(), 1) << "one folder held while the batch runs";
+    }
+    EXPECT_EQ(openHere(), 0) << "nothing of the drive open after the batch";
+    EXPECT_FALSE(HostExists(C + "/A/ONE.NC"));
+    EXPECT_FALSE(HostExists(C + "/A/TWO.NC"));
+    EXPECT_FALSE(HostExists(C + "/B/THREE.NC"));
+    EXPECT_TRUE(HostExists(C + "/A/RO.NC"));
+    EXPECT_EQ(ReadHost(C + "/A/KEEP.NC"), "new");
+}
+
 } // namespace
