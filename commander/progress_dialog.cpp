@@ -7,6 +7,13 @@
 
 TProgressDialog* ProgressDialog = nullptr;
 
+namespace {
+struct {
+    std::string Op, From, To;
+    bool Set = false;
+} Pending;
+} // namespace
+
 TProgressDialog::TProgressDialog() : TDialog(TRect(0, 0, 70, 7), "DavOzuridura") {
     Options |= ofCentered;
     OpLine = new TInputLine(TRect(29, 1, 41, 2), 10);
@@ -42,6 +49,7 @@ void CreateProgressDialog() {
 }
 
 void DestroyProgressDialog() {
+    Pending.Set = false;
     TProgressDialog* p = ProgressDialog;
     ProgressDialog = nullptr;
     if (!p) return;
@@ -58,12 +66,27 @@ namespace {
 // A tree copy changes the texts for every file, thousands a second; nobody
 // reads faster than a few frames a second, and drawing each one would cost
 // more than copying a small file. So between shows, a frame at most every
-// 40 ms.
+// 40 ms, and the texts are put in the window only for a frame
+// (Pending holds them till then).
+void PutPendingTexts() {
+    if (!Pending.Set || !ProgressDialog) return;
+    // The lines that stay as they were (the operation, an empty target) are
+    // not drawn again.
+    auto put = [](TInputLine* line, const std::string& text) {
+        if (line->Data != text) line->SetText(text);
+    };
+    put(ProgressDialog->OpLine, Pending.Op);
+    put(ProgressDialog->FromLine, Pending.From);
+    put(ProgressDialog->ToLine, Pending.To);
+    Pending.Set = false;
+}
+
 void ShowNow(bool force = false) {
     static std::chrono::steady_clock::time_point last;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - last < std::chrono::milliseconds(40)) return;
     if (Application && ProgressDialog && ProgressDialog->GetState(sfVisible)) {
+        PutPendingTexts();
         Application->FlushScreen();
         last = now;
     }
@@ -81,15 +104,11 @@ void SetProgressTotals(int64_t total, uint16_t step) {
 void SetProgressTexts(const std::string& op, const std::string& fromText, const std::string& toText,
                       bool clearBar) {
     if (!ProgressDialog) return;
-    // A tree operation names every file; the lines that stay as they were
-    // (the operation, an empty target) are not drawn again for each.
-    auto put = [](TInputLine* line, const std::string& text) {
-        if (line->Data != text) line->SetText(text);
-    };
-    put(ProgressDialog->OpLine, op);
-    put(ProgressDialog->FromLine, fromText);
-    put(ProgressDialog->ToLine, toText);
-    if (clearBar) put(ProgressDialog->BarLine, "");
+    Pending.Op = op;
+    Pending.From = fromText;
+    Pending.To = toText;
+    Pending.Set = true;
+    if (clearBar && !ProgressDialog->BarLine->Data.empty()) ProgressDialog->BarLine->SetText("");
     ShowNow();
 }
 
@@ -107,11 +126,11 @@ void StepProgress(uint32_t steps) {
     if (!p) return;
     p->Reached += static_cast<int64_t>(p->Step) * steps;
     if (p->Reached > p->Total) p->Reached = p->Total;
-    const std::string bar(static_cast<std::size_t>(ProgressCells(p->Reached, p->Total)),
-                          static_cast<char>(ProgressBarChar));
-    // A copy steps once per kilobyte; only a grown bar is worth a redraw.
-    if (bar == p->BarLine->Data) return;
-    p->BarLine->SetText(bar);
+    // The bar is made of nothing else, so its length says what it shows. A
+    // copy steps once per kilobyte; only a grown bar is worth a redraw.
+    const auto cells = static_cast<std::size_t>(ProgressCells(p->Reached, p->Total));
+    if (cells == p->BarLine->Data.size()) return;
+    p->BarLine->SetText(std::string(cells, static_cast<char>(ProgressBarChar)));
     ShowNow();
 }
 
@@ -126,6 +145,7 @@ void HideProgress() {
 
 void ResetProgressDialog() {
     ProgressDialog = nullptr;
+    Pending.Set = false;
 }
 
 TProgressAside::TProgressAside() {
