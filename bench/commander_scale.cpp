@@ -262,6 +262,19 @@ void Report(const char* what, double ours, double anchor, const char* anchorName
                 anchorName, anchor * 1000, ours / anchor, goal);
 }
 
+// The best of each side says what each can do; the ratio of each round, ours
+// against the anchor run right after it, says how steady that is on a
+// machine whose speed wanders.
+void ReportRounds(const std::vector<double>& ours, const std::vector<double>& anchor) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < anchor.size(); ++i)
+        if (ours[i] >= 0 && anchor[i] > 0) ratios.push_back(ours[i] / anchor[i]);
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-44s %5.2f x median, %.2f-%.2f x\n", "  round by round", Median(ratios),
+                ratios.front(), ratios.back());
+}
+
 void ReportAbs(const char* what, double ours, double goalMs) {
     if (ours < 0)
         std::printf("%-44s not measured\n", what);
@@ -274,7 +287,7 @@ void ReportAbs(const char* what, double ours, double goalMs) {
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const Sizes z =
-        quick ? Sizes{20L << 20, 200, 3, 6, 1000, 1} : Sizes{200L << 20, 2000, 20, 10, 16380, 3};
+        quick ? Sizes{20L << 20, 200, 3, 6, 1000, 1} : Sizes{200L << 20, 2000, 20, 10, 16380, 5};
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     const std::string base = MakeScratchFolder();
     if (base.empty()) return 1;
@@ -471,8 +484,11 @@ int main(int argc, char** argv) {
     h.Stop();
 
     Report("copy of one file (best)", Best(copyOurs), Best(copyCp), "cp", 1.3);
+    ReportRounds(copyOurs, copyCp);
     Report("copy of the tree (best)", Best(treeOurs), Best(treeCp), "cp -r", 2.0);
+    ReportRounds(treeOurs, treeCp);
     Report("delete of the tree (best)", Best(delOurs), Best(delRm), "rm -r", 1.5);
+    ReportRounds(delOurs, delRm);
     std::printf("%-44s %8.1f ms for the copy, %.1f ms for the delete (best)\n",
                 "  of which the walk before the question", Best(treeWalk) * 1000,
                 Best(delWalk) * 1000);
