@@ -385,6 +385,8 @@ int main(int argc, char** argv) {
     const std::string down = "\x1b[B", ctrlPgUp = "\x1b[5;5~", ctrlPgDn = "\x1b[6;5~",
                       pgDn = "\x1b[6~";
     std::vector<double> copyOurs, copyCp, treeOurs, treeCp, delOurs, delRm, treeWalk, delWalk;
+    // Each side starts with what the steps before it wrote on the disk, not
+    // with that still waiting to be written back while it works.
 
     for (int r = 0; r < z.Rounds; ++r) {
         // One big file, C:\ONE.BIN into C:\DST\.
@@ -394,9 +396,11 @@ int main(int argc, char** argv) {
         s.Send("c");
         s.Settle(0.3);
         const std::string target = root + "/DST/ONE.BIN";
+        sync();
         copyOurs.push_back(s.TimedUntil("\r", [&] { return FileSizeOf(target) == z.OneFile; }));
         s.Settle(0.2);
         unlink((anchor + "/ONE.BIN").c_str());
+        sync();
         copyCp.push_back(RunTool({"cp", root + "/ONE.BIN", anchor + "/ONE.BIN"}));
 
         // The tree, C:\SRC into C:\DST\: the walk before the question and
@@ -406,6 +410,7 @@ int main(int argc, char** argv) {
         s.Settle(0.2);
         s.Send("c");
         s.Settle(0.3);
+        sync();
         double walk = s.Timed("\r", "directories");
         double work = s.TimedUntil("\r", [&] {
             return Exists(lastCopied) && CountFiles(root + "/DST/SRC") == z.TreeFiles;
@@ -414,6 +419,7 @@ int main(int argc, char** argv) {
         treeWalk.push_back(walk);
         s.Settle(0.2);
         RemoveTree(anchor + "/SRC");
+        sync();
         treeCp.push_back(RunTool({"cp", "-r", src, anchor + "/SRC"}));
 
         // Its delete, in the right panel (C:\DST\, SRC on top).
@@ -421,6 +427,7 @@ int main(int argc, char** argv) {
         s.Settle(0.2);
         s.Send("d");
         s.Settle(0.3);
+        sync();
         walk = s.Timed("\r", "directories");
         work = s.TimedUntil("\r", [&] { return !Exists(root + "/DST/SRC"); });
         delOurs.push_back(walk < 0 || work < 0 ? -1 : walk + work);
@@ -428,6 +435,7 @@ int main(int argc, char** argv) {
         s.Settle(0.2);
         s.Send("\t");
         s.Settle(0.2);
+        sync();
         delRm.push_back(RunTool({"rm", "-r", anchor + "/SRC"}));
     }
 
