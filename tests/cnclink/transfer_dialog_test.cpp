@@ -52,6 +52,13 @@ protected:
         DosTempTest::TearDown();
     }
 
+    // The wait the dialog asks of the loop after handling e (-1: none).
+    int RequestAfter(TCncDialog& d, TEvent e) {
+        app->ForgetRequest();
+        d.HandleEvent(e);
+        return app->Request();
+    }
+
     void Open() {
         ui->Exec([this] {
             dlg = new TCncDialog();
@@ -433,11 +440,7 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
     LoadBytes({'A'});
     ui->Call([this] {
         TCncDialog d;
-        auto requestAfter = [&](TEvent e) {
-            app->ForgetRequest();
-            d.HandleEvent(e);
-            return app->Request();
-        };
+        auto requestAfter = [&](TEvent e) { return RequestAfter(d, e); };
         EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
         EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), 0) << "the first byte goes now";
         const int early = static_cast<int>(TransferEarlyMicros);
@@ -468,11 +471,7 @@ TEST_F(TransferDialogTest, ASlowControllersWaitsEndAtTheirDeadlinesWithoutSpinni
     LoadBytes({'A', 'B', 'C', 'D'});
     ui->Call([this] {
         TCncDialog d;
-        auto requestAfter = [&](TEvent e) {
-            app->ForgetRequest();
-            d.HandleEvent(e);
-            return app->Request();
-        };
+        auto requestAfter = [&](TEvent e) { return RequestAfter(d, e); };
         const int strobe = static_cast<int>(Settings.StrobeDelay) * 1000;
         const int wait = static_cast<int>(Settings.NotLFDelay) * 1000;
         const int early = static_cast<int>(TransferEarlyMicros);
