@@ -149,7 +149,13 @@ bool NoLinksOpenUsable = true;
 int OpenInsideDrive(const std::string& hostPath, int drive, int flags, unsigned mode,
                     bool& outside) {
     outside = false;
-    if (NoLinksOpenUsable && PlainPathBelow(DriveRootAsResolved(drive), hostPath)) {
+    const std::string& root = DriveRootAsResolved(drive);
+    // No drive, nothing inside it.
+    if (root.empty()) {
+        outside = true;
+        return -1;
+    }
+    if (NoLinksOpenUsable && PlainPathBelow(root, hostPath)) {
         open_how how{};
         how.flags = static_cast<uint64_t>(flags);
         how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;

@@ -216,6 +216,7 @@ TEST_F(Files, AnOpenInsideADriveNeverReachesOutside) {
     const struct {
         std::string path;
         bool opens, outside;
+        int drive = 2;
     } cases[] = {
         {C + "/PLAIN.TXT", true, false},
         {C + "/INLINK", true, false},
@@ -223,10 +224,11 @@ TEST_F(Files, AnOpenInsideADriveNeverReachesOutside) {
         {C + "/SUB/F.TXT", false, true},
         {C + "/DIR/../../OUTSIDE.TXT", false, true},
         {C + "/MISSING.TXT", false, false},
+        {C + "/PLAIN.TXT", false, true, 25}, // Z: is no drive
     };
     for (const auto& c : cases) {
-        bool outside = true;
-        const int fd = OpenInsideDrive(c.path, 2, O_RDONLY | O_CLOEXEC, 0, outside);
+        bool outside = !c.outside;
+        const int fd = OpenInsideDrive(c.path, c.drive, O_RDONLY | O_CLOEXEC, 0, outside);
         EXPECT_EQ(fd >= 0, c.opens) << c.path;
         EXPECT_EQ(outside, c.outside) << c.path;
         if (fd >= 0) {
