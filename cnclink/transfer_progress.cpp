@@ -165,12 +165,12 @@ uint64_t TransferRemainingAfterWaitMicros() {
 
 unsigned TransferLine() {
     if (!TransferBuffer) return 1;
-    // An LF that ends the file starts no line of it.
     const FileShape& f = CurrentShape();
     const uint32_t upTo =
         ReadPos < static_cast<uint32_t>(FileSize) ? ReadPos : static_cast<uint32_t>(FileSize);
     auto before = static_cast<unsigned>(
         std::lower_bound(f.LineFeeds.begin(), f.LineFeeds.end(), upTo) - f.LineFeeds.begin());
+    // An LF that ends the file starts no line of it.
     if (upTo == static_cast<uint32_t>(FileSize) && before > 0 &&
         f.LineFeeds[before - 1] + 1 == upTo)
         --before;

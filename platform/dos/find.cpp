@@ -118,7 +118,7 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
             close(dirFd);
             return HostFailure(err, false);
         }
-        RememberFolderNames(dir.HostPath, names, &seen);
+        RememberFolderNames(dir.HostPath, names, seen);
     } else {
         // One name is looked up so often (once per file of a tree copy) that
         // the folder's names are taken from the cache while it is unchanged.

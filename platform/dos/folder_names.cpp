@@ -197,12 +197,8 @@ std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, in
 }
 
 void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names,
-                         const struct stat* seen) {
-    struct stat st {};
-    if (seen)
-        Store(hostDir, *seen, std::move(names));
-    else if (stat(hostDir.c_str(), &st) == 0)
-        Store(hostDir, st, std::move(names));
+                         const struct stat& seen) {
+    Store(hostDir, seen, std::move(names));
 }
 
 void ForgetFolderNames() {

@@ -55,10 +55,10 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
 // On failure returns null with errno's value in err.
 std::shared_ptr<const FolderNames> GetFolderNames(const std::string& hostDir, int& err);
 
-// A listing read by someone else (the directory search) offered to the cache.
-// `seen`: the folder when it was read, if known.
+// A listing read by someone else (the directory search) offered to the
+// cache; `seen`: the folder when it was read.
 void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const FolderNames> names,
-                         const struct stat* seen = nullptr);
+                         const struct stat& seen);
 
 // Names of the program's own temporaries (a replacing write in progress):
 // no listing or lookup ever shows them.

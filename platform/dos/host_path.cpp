@@ -112,9 +112,12 @@ bool StaysInsideDrive(const std::string& root, const std::string& hostPath) {
     return Within(root, real);
 }
 
-bool FdInsideDrive(int fd, int drive) {
-    const std::string& root = DriveRootAsResolved(drive);
-    if (root.empty()) return false;
+namespace {
+
+// Whether what fd has open really lies inside the drive whose folder is
+// root, checked at the moment of use: a component may have been swapped for
+// a link since the path was resolved.
+bool FdInsideDrive(int fd, const std::string& root) {
     char link[64], real[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     ssize_t n = readlink(link, real, sizeof real - 1);
@@ -123,8 +126,6 @@ bool FdInsideDrive(int fd, int drive) {
     real[n] = '\0';
     return Within(root, real);
 }
-
-namespace {
 
 // A path the resolution made: the drive's folder, then names, none of them
 // "." or "..", so that the path as it stands is where it leads if no link
@@ -171,7 +172,7 @@ int OpenInsideDrive(const std::string& hostPath, int drive, int flags, unsigned 
     }
     const int fd = open(hostPath.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return -1;
-    if (!FdInsideDrive(fd, drive)) {
+    if (!FdInsideDrive(fd, root)) {
         close(fd);
         outside = true;
         return -1;

@@ -38,11 +38,6 @@ int HostToDosPath(const std::string& hostPath, std::string& dosPath);
 // drive root (canonical); such a link is treated as not there.
 bool StaysInsideDrive(const std::string& root, const std::string& hostPath);
 
-// Whether what fd has open really lies inside the drive, checked at the
-// moment of use: a component may have been swapped for a link since the
-// path was resolved.
-bool FdInsideDrive(int fd, int drive);
-
 // Opens a host path of the drive (as resolved: the drive's folder and host
 // names below it) as open(2) would, but only what lies inside the drive:
 // -1 with `outside` set when it leads out of it, -1 with errno on any other
