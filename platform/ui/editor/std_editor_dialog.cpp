@@ -13,6 +13,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/program.h"
+#include "platform/ui/static_text.h"
 #include "platform/ui/stddlg/history.h"
 
 namespace {
@@ -54,6 +55,36 @@ uint16_t ReplacePrompt(const TPoint* where) {
     }
     r.Move((host->Size.X - W) / 2, std::max(0, y));
     return MessageBoxRect(r, "Replace this occurrence?", mfYesNoCancel | mfInformation);
+}
+
+// A question whose answers are named for what they do.
+struct TChoice {
+    const char* Text;
+    uint16_t Command;
+};
+
+uint16_t ChoiceBox(const char* title, const std::string& msg, const std::string& name,
+                   std::initializer_list<TChoice> choices) {
+    TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : static_cast<TGroup*>(Application);
+    if (!host || !Application) return cmCancel;
+    int buttons = 0;
+    for (const TChoice& c : choices) buttons += int(std::string(c.Text).size()) + 2;
+    const int w = std::clamp(std::max(static_cast<int>(name.size()), buttons) + 6, 44,
+                             std::max(44, host->Size.X));
+    auto* d = new TDialog(TRect(0, 0, w, 9), title);
+    d->Options |= ofCentered;
+    d->Insert(new TStaticText(TRect(3, 2, w - 2, 5), msg));
+    int x = std::max(2, (w - buttons) / 2);
+    bool first = true;
+    for (const TChoice& c : choices) {
+        const int bw = int(std::string(c.Text).size()) + 1;
+        d->Insert(new TButton(TRect(x, 6, x + bw, 8), c.Text, c.Command,
+                              first ? bfDefault : bfNormal));
+        x += bw + 1;
+        first = false;
+    }
+    d->SelectNext(false);
+    return Application->ExecuteDialog(d, nullptr);
 }
 
 uint16_t Run(TDialog* d, void* rec) {
@@ -113,6 +144,12 @@ uint16_t StdEditorDialog(int dialog, void* info) {
         std::string name = info ? *static_cast<const std::string*>(info) : std::string();
         return FileBox(name + "\ralready exists. Replace it?", name,
                        mfConfirmation | mfYesButton | mfNoButton);
+    }
+    case edFileChanged: {
+        std::string name = info ? *static_cast<const std::string*>(info) : std::string();
+        // Cancel first: the safe answer is the one Enter gives.
+        return ChoiceBox("Warning", name + "\rhas changed on disk since it was opened.", name,
+                         {{"Cancel", cmCancel}, {"~O~verwrite", cmYes}});
     }
     case edSaveUntitled:
         return MessageBox("Save untitled file?", mfInformation | mfYesNoCancel);
