@@ -9,6 +9,7 @@
 #include "platform/dos/replacing_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +35,13 @@ std::string FreeNameBeside(const std::string& hostDir, const std::string& base,
                            const std::string& suffix, int from) {
     for (int n = from; n < 100; ++n) {
         std::string name = base + suffix;
-        if (n > 0) name += "." + std::to_string(n);
+        if (n > 0) {
+            // Appended as a whole: GCC 12 warns falsely (-Wrestrict) on
+            // a "." + string that it inlines.
+            char num[16];
+            snprintf(num, sizeof num, ".%d", n);
+            name += num;
+        }
         struct stat st {};
         if (lstat(JoinHost(hostDir, name).c_str(), &st) != 0 && errno == ENOENT) return name;
     }
