@@ -67,17 +67,22 @@ uint16_t ChoiceBox(const char* title, const std::string& msg, const std::string&
                    std::initializer_list<TChoice> choices) {
     TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : static_cast<TGroup*>(Application);
     if (!host || !Application) return cmCancel;
+    // A button is its title (the tildes aside) with room on either side.
+    auto widthOf = [](const char* text) {
+        const std::string t(text);
+        return static_cast<int>(t.size() - static_cast<size_t>(std::count(t.begin(), t.end(), '~'))) + 4;
+    };
     int buttons = 0;
-    for (const TChoice& c : choices) buttons += int(std::string(c.Text).size()) + 2;
-    const int w = std::clamp(std::max(static_cast<int>(name.size()), buttons) + 6, 44,
-                             std::max(44, host->Size.X));
+    for (const TChoice& c : choices) buttons += widthOf(c.Text) + 1;
+    const int w = std::clamp(std::max(static_cast<int>(name.size()), buttons) + 6, 52,
+                             std::max(52, host->Size.X));
     auto* d = new TDialog(TRect(0, 0, w, 9), title);
     d->Options |= ofCentered;
     d->Insert(new TStaticText(TRect(3, 2, w - 2, 5), msg));
     int x = std::max(2, (w - buttons) / 2);
     bool first = true;
     for (const TChoice& c : choices) {
-        const int bw = int(std::string(c.Text).size()) + 1;
+        const int bw = widthOf(c.Text);
         d->Insert(new TButton(TRect(x, 6, x + bw, 8), c.Text, c.Command,
                               first ? bfDefault : bfNormal));
         x += bw + 1;
