@@ -22,6 +22,8 @@ enum : int {
     edReplacePrompt, // info: const TPoint* (the found text, screen cells); cmYes, cmNo or cmCancel
     edReplaceFile,   // info: const std::string* (the chosen name); cmYes replaces it
     edFileChanged,   // info: const std::string* (the file name); cmYes overwrites it
+    edSendUnsaved,   // info: const std::string* (the file name); cmYes saves first,
+                     // cmNo takes the file on disk, cmCancel neither
 };
 
 struct TEditorFileError {

@@ -50,6 +50,19 @@ TFileEditor* FindFileEditor(const std::string& dosPath) {
     return nullptr;
 }
 
+bool OfferToSaveEdits(const std::string& dosPath) {
+    TFileEditor* ed = FindFileEditor(dosPath);
+    if (!ed || !ed->Modified) return true;
+    switch (EditorDialog(edSendUnsaved, &ed->FileName)) {
+    case cmYes:
+        return ed->Save();
+    case cmNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                          TIndicator* indicator, const std::string& fileName)
     : TEditor(bounds, hScrollBar, vScrollBar, indicator) {

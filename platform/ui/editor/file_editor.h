@@ -62,3 +62,8 @@ const std::vector<TFileEditor*>& FileEditors();
 // whatever name or alias reaches it, or the same name where there is no
 // file yet); null when none does.
 TFileEditor* FindFileEditor(const std::string& dosPath);
+// Before a file is read from disk for another use (sending it): when it is
+// open in an editor with unsaved changes, the user chooses to save them
+// first, to use the file as it is on disk, or to cancel. False when the
+// use must not go on (cancelled, or the save failed and said so).
+bool OfferToSaveEdits(const std::string& dosPath);

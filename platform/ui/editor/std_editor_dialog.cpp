@@ -156,6 +156,12 @@ uint16_t StdEditorDialog(int dialog, void* info) {
         return ChoiceBox("Warning", name + "\rhas changed on disk since it was opened.", name,
                          {{"Cancel", cmCancel}, {"~O~verwrite", cmYes}});
     }
+    case edSendUnsaved: {
+        std::string name = info ? *static_cast<const std::string*>(info) : std::string();
+        return ChoiceBox("Information", name + "\rhas unsaved changes in an editor window.", name,
+                         {{"~S~ave and send", cmYes}, {"Send the file on ~d~isk", cmNo},
+                          {"Cancel", cmCancel}});
+    }
     case edSaveUntitled:
         return MessageBox("Save untitled file?", mfInformation | mfYesNoCancel);
     case edSaveAs: {
