@@ -3,6 +3,7 @@
 #include "platform/signals/end_signals.h"
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,8 +268,15 @@ void TProgram::DosShell() {
         _exit(127);
     }
     if (pid > 0) {
+        // An end signal meanwhile ends the program in order, its editors'
+        // recovery included, without waiting for the shell.
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        for (;;) {
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid || (r < 0 && errno != EINTR)) break;
+            pollfd wake{EndSignalWakeFd(), POLLIN, 0};
+            poll(&wake, wake.fd >= 0 ? 1 : 0, 50);
+            EndProgramIfPending();
         }
     }
     EndSignalsHoldKeyboard(false);
