@@ -115,8 +115,13 @@ int SaveRecoveryFile(const std::string& dosPath, const void* data, size_t size,
     const std::string dosDir = DosFolderOf(dosPath);
     std::string name, reason;
     rc = WriteNewBeside(r, dosDir, ".save", data, size, name, reason);
-    if (rc == deOk) recovery = DosJoin(dosDir, name);
-    return rc;
+    if (rc != deOk) return rc;
+    // Named by the host names of its folders: an alias of one could stand
+    // for another folder by the next start, a host name cannot.
+    recovery = std::string(1, char('A' + r.Drive)) + ":\\";
+    for (size_t i = 0; i + 1 < r.Comps.size(); ++i) recovery += r.Comps[i] + "\\";
+    recovery += name;
+    return deOk;
 }
 
 int SaveFileInPlace(const std::string& dosPath, const void* data, size_t size,
