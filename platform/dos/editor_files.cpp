@@ -7,6 +7,7 @@
 #include "platform/dos/host_error.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/replacing_file.h"
+#include "platform/dos/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -57,17 +58,7 @@ int WriteNewBeside(const ResolvedPath& r, const std::string& dosDir, const std::
         const std::string name = FreeNameBeside(r.HostDir, r.Leaf, suffix, from);
         if (name.empty()) break;
         ReplacingFile out;
-        rc = out.BeginHostName(dosDir, name, rrAbsent);
-        const char* p = static_cast<const char*>(data);
-        size_t left = size;
-        while (rc == deOk && left > 0) {
-            const uint32_t chunk = left > (1u << 30) ? (1u << 30) : uint32_t(left);
-            uint32_t done = 0;
-            rc = out.Write(p, chunk, done);
-            if (rc == deOk && done != chunk) rc = deDiskWrite;
-            p += done;
-            left -= done;
-        }
+        rc = WriteWhole(out, out.BeginHostName(dosDir, name, rrAbsent), data, size);
         if (rc == deOk) rc = out.Commit(true);
         if (rc == deOk) {
             written = name;

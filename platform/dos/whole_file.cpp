@@ -20,11 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
-                      std::string& reason) {
-    reason.clear();
-    ReplacingFile out;
-    int rc = out.Begin(dosPath, rrAny);
+int WriteWhole(ReplacingFile& out, int rc, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     while (rc == deOk && left > 0) {
@@ -35,6 +31,14 @@ int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
         p += done;
         left -= done;
     }
+    return rc;
+}
+
+int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
+                      std::string& reason) {
+    reason.clear();
+    ReplacingFile out;
+    int rc = WriteWhole(out, out.Begin(dosPath, rrAny), data, size);
     // Settings and programs the operator depends on go to the disk before
     // they take the old file's place.
     if (rc == deOk) rc = out.Commit(true);

@@ -16,24 +16,23 @@ trap 'tmux kill-session -t "$CLOSED" 2>/dev/null; e2e_cleanup' EXIT
 original=$(printf 'N10\r\nN20\r\n' | od -An -tx1)
 edited=$(printf 'N99N10\r\nN20\r\n' | od -An -tx1)
 
+# wait_on SESSION PATTERN WHAT: the screen of a session matches within 5 s.
+wait_on() {
+    i=0
+    until tmux capture-pane -p -t "$1" | grep -q -- "$2"; do
+        sleep 0.1; i=$((i + 1)); [ $i -lt 50 ] || e2e_fail "$3"
+    done
+}
+
 # open_and_edit SESSION: F3, PROG.NC, "N99" typed.
 open_and_edit() {
     tmux send-keys -t "$1" F3
-    i=0
-    until tmux capture-pane -p -t "$1" | grep -q 'Open file'; do
-        sleep 0.1; i=$((i + 1)); [ $i -lt 50 ] || e2e_fail "no Open file dialog"
-    done
+    wait_on "$1" 'Open file' "no Open file dialog"
     tmux send-keys -t "$1" -l "PROG.NC"
     tmux send-keys -t "$1" Enter
-    i=0
-    until tmux capture-pane -p -t "$1" | grep -q '^║N10'; do
-        sleep 0.1; i=$((i + 1)); [ $i -lt 50 ] || e2e_fail "PROG.NC did not open"
-    done
+    wait_on "$1" '^║N10' "PROG.NC did not open"
     tmux send-keys -t "$1" -l "N99"
-    i=0
-    until tmux capture-pane -p -t "$1" | grep -q '^║N99N10'; do
-        sleep 0.1; i=$((i + 1)); [ $i -lt 50 ] || e2e_fail "the edit did not show"
-    done
+    wait_on "$1" '^║N99N10' "the edit did not show"
 }
 
 # gone PID: waits until the process has ended.
@@ -53,10 +52,7 @@ for how in TERM HUP CLOSE; do
     if [ "$how" = CLOSE ]; then
         tmux -f /dev/null new-session -d -s "$CLOSED" -x 80 -y 25 "cd $dir && exec env $RUN"
         pid=$(tmux display-message -p -t "$CLOSED" '#{pane_pid}')
-        i=0
-        until tmux capture-pane -p -t "$CLOSED" | grep -q 'F10 Menu'; do
-            sleep 0.1; i=$((i + 1)); [ $i -lt 100 ] || e2e_fail "no desktop"
-        done
+        wait_on "$CLOSED" 'F10 Menu' "no desktop"
         open_and_edit "$CLOSED"
         tmux kill-session -t "$CLOSED"
     else

@@ -29,13 +29,7 @@ protected:
     }
 
     TEditWindow* Open(const std::string& file, bool visible = true) {
-        TEditWindow* w = nullptr;
-        ui.Exec([&] {
-            auto* win = new TEditWindow(Desktop->GetExtent(), file, 0);
-            if (!visible) win->Hide();
-            w = static_cast<TEditWindow*>(Application->InsertWindow(win));
-        });
-        return w;
+        return OpenEditWindow(ui, file, visible);
     }
 };
 
