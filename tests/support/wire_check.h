@@ -13,7 +13,7 @@
 struct PortAccess {
     enum class Kind { kData, kStatus, kControl }; // data and control written, status read
     Kind kind;
-    uint8_t value;
+    uint8_t value;       // as recorded; of a control write only bits 0-3 are pins
     uint64_t micros;     // the source's clock
     int ready = -1;      // the ready line's level, where the source knows it and has no reads
     int source_line = 0; // for messages; 0 when the source has no lines
@@ -67,6 +67,10 @@ struct WireReport {
     // The least by which a wait exceeded its setting, in microseconds.
     std::optional<int64_t> least_margin_us;
     std::string least_margin_what;
+    // The most by which a wait exceeded its setting: a program that waits
+    // far longer than asked shows here.
+    std::optional<int64_t> most_margin_us;
+    std::string most_margin_what;
 
     bool Ok() const { return faults.empty(); }
     // One line of figures.
