@@ -79,6 +79,7 @@ public:
                              " accesses), first a " + Describe(0));
             return report_;
         }
+        if (rules_.control_extra) ControlExtra(*rules_.control_extra);
         if (rules_.rest_at_open) Opening();
         bool rest_at_exit = false;
         while (i_ < a_.size()) {
@@ -153,6 +154,17 @@ private:
         if (!report_.most_margin_us || margin > *report_.most_margin_us) {
             report_.most_margin_us = margin;
             report_.most_margin_what = what;
+        }
+    }
+
+    void ControlExtra(uint8_t extra) {
+        for (std::size_t k = 0; k < a_.size(); ++k) {
+            const uint8_t above = a_[k].value & static_cast<uint8_t>(~kControlPins);
+            if (a_[k].kind == Kind::kControl && above != extra) {
+                Fault(k, Describe(k) + " carries " + Hex(above) + " above the pins, expected " +
+                             Hex(extra));
+                return;
+            }
         }
     }
 

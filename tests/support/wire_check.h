@@ -57,6 +57,9 @@ struct WireRules {
     bool check_waits = true;
     // The program must not touch the port at all (it refused to start).
     bool untouched = false;
+    // The bits above the pins that every control write carries, where the
+    // source shows the driver's own (an interrupt enabled sets bit 4).
+    std::optional<uint8_t> control_extra;
 };
 
 struct WireReport {

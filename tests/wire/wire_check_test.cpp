@@ -370,6 +370,14 @@ TEST(WireCheckTest, ControlBitsAboveThePinsAreNotJudged) {
     EXPECT_EQ(report.transfers, 1u);
     EXPECT_EQ(report.port_test_steps, 5u);
 
+    // Where the driver's bits are known, a run without them is not the run
+    // under that driver.
+    WireRules withInterrupt = Rules();
+    withInterrupt.control_extra = 0x10;
+    EXPECT_THAT(CheckWire(TraceBuilder::Run(b).Trace(), withInterrupt).faults, IsEmpty());
+    EXPECT_THAT(AllFaults(CheckWire(TraceBuilder::Run().Trace(), withInterrupt)),
+                HasSubstr("access 1: control write 0Ch carries 00h above the pins, expected 10h"));
+
     // A wrong pin is still wrong with bit 4 set: the strobe's line not
     // raised (0Eh in place of 06h) in the first byte.
     TraceBuilder bad = TraceBuilder::Run(b);
