@@ -68,9 +68,7 @@ TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
         f.Lines = walked.Lines;
         f.BytesOut = TransferFileBytesOut();
         f.ElapsedSeconds = RoundedSeconds(TransferElapsedMicros());
-        // As TransferRemainingMicros has it.
-        const uint64_t due = TransferState == tsIdle || !TransferBuffer ? 0 : TransferDueInMicros();
-        f.RemainingSeconds = RoundedSeconds(due + walked.AfterWaitMicros);
+        f.RemainingSeconds = RoundedSeconds(TransferRemainingMicros(walked.AfterWaitMicros));
         break;
     }
     case TransferOutcome::Complete:
