@@ -163,6 +163,21 @@ TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
     ui->Call([] { StopTransfer(); });
 }
 
+// The delays the transmitter waits are shown as they are, however large
+// (a settings file may hold any 16-bit value).
+TEST_F(TransferStatusTest, PanelShowsTheDelaysInEffectInFull) {
+    Settings.StrobeDelay = 51558;
+    Settings.IsLFDelay = 65535;
+    OpenAndStart(PartProgram(100));
+    ui->IdlePasses(2);
+    EXPECT_EQ(TTransferPanel::Lines()[5], "Delays 51558 / 9 / 65535 ms");
+    EXPECT_TRUE(ui->Contains("Delays 51558 / 9 / 65535 ms")) << ui->Text();
+    Settings.NotLFDelay = 999;
+    ui->IdlePasses(1);
+    EXPECT_TRUE(ui->Contains("Delays 51558 / 999 / 65535 ms")) << "a change shows at once";
+    ui->Call([] { StopTransfer(); });
+}
+
 TEST_F(TransferStatusTest, LogLinesAfterCompleteStoppedAndUnfinishedTransfers) {
     const std::string prog = PartProgram(120);
     OpenAndStart(prog);
