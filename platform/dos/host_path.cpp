@@ -49,6 +49,15 @@ int FindComponent(const std::string& hostDir, const std::string& typed, std::str
     return 0;
 }
 
+} // namespace
+
+int FindHostName(const std::string& hostDir, const std::string& typed, std::string& host) {
+    bool maybeLink = true;
+    return FindComponent(hostDir, typed, host, maybeLink);
+}
+
+namespace {
+
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

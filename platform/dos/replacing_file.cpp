@@ -206,6 +206,15 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     return Start(r.Drive, r.HostPath, hostName, exists, rule, expect);
 }
 
+int ReplacingFile::BeginOwnFile(const std::string& hostPath) {
+    Abandon();
+    ClearHostError();
+    Why.clear();
+    struct stat st {};
+    const bool exists = lstat(hostPath.c_str(), &st) == 0;
+    return Start(-1, DirOf(hostPath), BaseOf(hostPath), exists, rrAny, nullptr);
+}
+
 int ReplacingFile::Start(int drive, const std::string& hostDir, const std::string& leaf,
                          bool leafExists, ReplaceRule rule, const HostIdentity* expect) {
     Rule = rule;
@@ -261,11 +270,15 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
     // folder to open and close for every file of a tree copy), inside the
     // drive like any file opened.
     bool outside = false;
+    // No drive: one of the program's own files, opened where it is.
+    auto openFolder = [&](int flags, unsigned mode) {
+        return drive < 0 ? open(Folder.c_str(), flags, static_cast<mode_t>(mode))
+                         : OpenInsideDrive(Folder, drive, flags, mode, outside);
+    };
     if (ProcFdUsable()) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = OpenInsideDrive(Folder, drive, O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode,
-                             outside);
+        Fd = openFolder(O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode);
         if (outside) return Fail(dePathNotFound, "It leads out of the drive");
         if (Fd >= 0) {
             Unnamed = true;
@@ -274,7 +287,7 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
     }
-    DirFd = OpenInsideDrive(Folder, drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, outside);
+    DirFd = openFolder(O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (outside) return Fail(dePathNotFound, "It leads out of the drive");
     if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
     for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
