@@ -33,6 +33,10 @@ NcursesTerminal* g_active = nullptr;
 
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: a paste arrives marked, as text rather than as typing.
+// It goes on and off with the mouse reports.
+const char kPasteOn[] = "\x1b[?2004h";
+const char kPasteOff[] = "\x1b[?2004l";
 
 // DECSCUSR shapes: steady block for insert, steady underline otherwise, as
 // the PC cursor looked.
@@ -196,7 +200,7 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     if (ConsoleShiftState(inFd) >= 0) consoleFd_ = inFd;
     const std::string cup = Cap("cup");
     const bool hardcopy = tigetflag("hc") > 0;
-    std::string reset = std::string(kMouseOff);
+    std::string reset = std::string(kMouseOff) + kPasteOff;
     shapeSet_ = Cap("Ss");
     shapeReset_ = Cap("Se");
     if (!shapeSet_.empty() && shapeReset_.empty()) shapeReset_ = "\x1b[0 q";
@@ -285,8 +289,8 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     SetUpGlyphs();
     SetUpEncoder();
     decoder_.SetUtf8(utf8_);
-    mouseOn_ = kMouseOn;
-    mouseOff_ = kMouseOff;
+    mouseOn_ = std::string(kMouseOn) + kPasteOn;
+    mouseOff_ = std::string(kMouseOff) + kPasteOff;
     TerminalGuardCatchStop(mouseOff_, mouseOn_);
 
     // The screen is written without blocking, through a description of the

@@ -308,6 +308,24 @@ bool TEditor::InsertText(std::string_view text, bool selectText) {
     return true;
 }
 
+bool TEditor::PasteText(std::string_view text) {
+    std::string own;
+    own.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            own += LineEnd;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            own += text[i];
+        }
+    }
+    // A change of its own, undone whole, apart from the typing around it.
+    UndoBreak = true;
+    const bool ok = InsertText(own);
+    UndoBreak = true;
+    return ok;
+}
+
 void TEditor::DeleteSelect() {
     if (HasSelection()) InsertText({});
 }
