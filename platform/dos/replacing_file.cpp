@@ -190,6 +190,7 @@ int ReplacingFile::Begin(const std::string& dosPath, ReplaceRule rule, const Hos
     int rc = ResolveDosPath(dosPath, r);
     if (rc) return Fail(rc, DosErrorText(rc));
     if (r.IsRoot()) return Fail(deAccessDenied, "It is a directory");
+    if (r.LeafTaken) return Fail(deAccessDenied, "Another entry has that name in other case");
     struct stat st {};
     // A link out of the drive is not there, yet its name is taken: writing
     // would have to replace the link or go through it.
@@ -241,7 +242,7 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         if (info.Attr & faSysFile) return Fail(deAccessDenied, "It is not a plain file");
         if (info.Attr & faReadOnly) return Fail(deAccessDenied, "The file is read-only");
         if (rule == rrAbsent) return Fail(deAccessDenied, "A file of that name exists");
-        if (rule == rrSame && !Expect.SameFile(info.Dev, info.Ino))
+        if (rule == rrSame && !IsListedEntry(Expect, info))
             return Fail(deFileNotFound, "The name now stands for another file");
         // Writing a file over itself under a second name would read what it
         // is writing.
@@ -254,14 +255,18 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Folder = DirOf(real);
         Leaf = BaseOf(real);
         struct stat old {};
+        HostEntryInfo oldInfo;
         if (stat(real, &old) != 0)
             return Fail(DosCodeOfErrno(errno, true), "Cannot look at the file", errno);
+        if ((err = StatHostEntry(AT_FDCWD, real, oldInfo)) != 0)
+            return Fail(DosCodeOfErrno(err, true), "Cannot look at the file", err);
         Mode = old.st_mode & 07777;
         HaveOwner = true;
         Uid = old.st_uid;
         Gid = old.st_gid;
-        Expect.Dev = old.st_dev;
-        Expect.Ino = old.st_ino;
+        Expect.Dev = oldInfo.Dev;
+        Expect.Ino = oldInfo.Ino;
+        Expect.Stamp = oldInfo.Stamp;
         Rule = rrSame; // from here on it is that file or nothing
     } else {
         if (rule == rrSame) return Fail(deFileNotFound, DosErrorText(deFileNotFound));
@@ -395,13 +400,12 @@ int ReplacingFile::Commit(bool flush) {
     const int dir = DirFd >= 0 ? DirFd : AT_FDCWD;
     auto at = [&](const std::string& name) { return DirFd >= 0 ? name : JoinHost(Folder, name); };
     const std::string leaf = at(Leaf);
-    struct stat now {};
-    const bool occupied = Rule != rrAbsent || !Unnamed
-                              ? fstatat(dir, leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
-                              : false;
+    HostEntryInfo now;
+    const bool occupied =
+        Rule != rrAbsent || !Unnamed ? StatHostEntry(dir, leaf.c_str(), now) == 0 : false;
     if (Rule == rrAbsent && occupied)
         return Fail(deAccessDenied, "A file of that name appeared meanwhile");
-    if (Rule == rrSame && (!occupied || !Expect.SameFile(now.st_dev, now.st_ino)))
+    if (Rule == rrSame && (!occupied || !IsListedEntry(Expect, now)))
         return Fail(deFileNotFound, "The file was changed meanwhile");
 
     if (Unnamed) {
@@ -455,6 +459,7 @@ int ReplacingFile::Commit(bool flush) {
     if (DirFd >= 0) close(DirFd);
     DirFd = -1;
     ForgetFolderNames(Folder);
+    NoteEntryMade(Folder, Leaf);
     return deOk;
 }
 
