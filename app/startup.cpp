@@ -5,6 +5,7 @@
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
 #include "platform/dos/memory.h"
+#include "platform/dos/replacing_file.h"
 #include "platform/dos/run_error.h"
 #include "platform/lpt/port.h"
 
@@ -58,6 +59,7 @@ StartupResult StartUpChecks(const std::string& programPath, std::string& out) {
     delete[] TransferBuffer;
     TransferBuffer = new uint8_t[TransferBufferBytes]();
     ProgramDir = ProgramDirOf(programPath);
+    RemoveOrphanedTemporaries(ProgramDir);
     LoadSettings();
     return StartupResult::Run;
 }

@@ -10,6 +10,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
+#include "platform/dos/temporary_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -110,13 +111,7 @@ private:
 };
 
 std::string TempNameNow() {
-    static unsigned counter = 0;
-    struct timespec ts {};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    char buf[64];
-    snprintf(buf, sizeof buf, "%s%d-%lx-%u", ReplacingTemporaryPrefix, int(getpid()),
-             static_cast<unsigned long>(ts.tv_nsec), ++counter);
-    return buf;
+    return NewTemporaryName();
 }
 
 std::string DirOf(const std::string& path) {
@@ -164,7 +159,43 @@ int LinkUnnamed(int fd, int dir, const std::string& name) {
     return rc;
 }
 
+// Puts temp (complete) in leaf's place. Where the file system refuses to
+// rename over a file (SFTP servers without the POSIX rename), the old file
+// goes aside under a hidden name of its own first, and is removed once the
+// new one is in place; at no moment is a cut file under the real name.
+int RenameOver(int dir, const std::string& temp, const std::string& leaf) {
+    if (renameat(dir, temp.c_str(), dir, leaf.c_str()) == 0) return 0;
+    const int err = errno;
+    if (err != EPERM && err != EEXIST && err != ENOTEMPTY && err != EBUSY && err != EOPNOTSUPP &&
+        err != ENOSYS && err != EACCES)
+        return err;
+    const std::string leafName = BaseOf(leaf);
+    const std::string aside = leaf.substr(0, leaf.size() - leafName.size()) + ".vdold-" +
+                              NewTemporaryName().substr(std::strlen(ReplacingTemporaryPrefix));
+    if (renameat(dir, leaf.c_str(), dir, aside.c_str()) != 0) return err;
+    if (renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
+        const int again = errno;
+        renameat(dir, aside.c_str(), dir, leaf.c_str());
+        return again;
+    }
+    unlinkat(dir, aside.c_str(), 0);
+    return 0;
+}
+
+// Gives temp the name leaf, which must be free, on a file system that has
+// neither the renaming that refuses a taken name nor hard links.
+int RenameIntoFree(int dir, const std::string& temp, const std::string& leaf) {
+    struct stat st {};
+    if (fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(dir, temp.c_str(), dir, leaf.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
+
+void RemoveOrphanedTemporaries(const std::string& dosDir) {
+    ResolvedPath r;
+    if (ResolveDosFolder(dosDir, r) == deOk) RemoveStaleTemporaries(r.HostPath, r.Drive);
+}
 
 void ReplacingFilesUseNamedTemporaries(bool named) {
     g_namedOnly = named;
@@ -177,7 +208,11 @@ ReplacingFile::~ReplacingFile() {
 int ReplacingFile::Fail(int code, const std::string& what, int err) {
     if (err) SetHostError(err);
     Why = what;
-    if (!LastHostError().empty()) Why += ": " + LastHostError();
+    // A code's bare text says less than the reason behind it.
+    if (!LastHostError().empty() && what == DosErrorText(code))
+        Why = LastHostError();
+    else if (!LastHostError().empty())
+        Why += ": " + LastHostError();
     Abandon();
     return code;
 }
@@ -279,6 +314,9 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Mode = 0666 & ~mask;
         Rule = rrAbsent;
     }
+
+    // What a killed writer left in this folder goes before it gets more.
+    RemoveStaleTemporaries(Folder, drive);
 
     // An unnamed file vanishes with the process however it ends, even by
     // SIGKILL; where the file system has none, a hidden named one. The
@@ -420,8 +458,7 @@ int ReplacingFile::Commit(bool flush) {
             const std::string temp = at(TempNameNow());
             if (LinkUnnamed(Fd, dir, temp) != 0)
                 return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
-            if (renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
-                int err = errno;
+            if (const int err = RenameOver(dir, temp, leaf)) {
                 unlinkat(dir, temp.c_str(), 0);
                 return Fail(DosCodeOfErrno(err, true), "Cannot replace the file", err);
             }
@@ -433,12 +470,17 @@ int ReplacingFile::Commit(bool flush) {
             int err = errno;
             if (err != EINVAL && err != ENOSYS)
                 return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
-            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) != 0)
-                return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
-            unlinkat(DirFd, TempName.c_str(), 0);
+            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
+                unlinkat(DirFd, TempName.c_str(), 0);
+            } else {
+                err = errno;
+                if (err == EEXIST) return Fail(deAccessDenied, "Cannot create the file", err);
+                if ((err = RenameIntoFree(DirFd, TempName, Leaf)) != 0)
+                    return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
+            }
         }
-    } else if (renameat(DirFd, TempName.c_str(), DirFd, Leaf.c_str()) != 0) {
-        return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
+    } else if (const int err = RenameOver(DirFd, TempName, Leaf)) {
+        return Fail(DosCodeOfErrno(err, true), "Cannot replace the file", err);
     }
     if (!TempName.empty()) {
         UnregisterTemp(Slot);
