@@ -89,9 +89,8 @@ std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
         return l;
     case TransferOutcome::Running:
         if (f.Waiting == 2) {
-            l[0] = "Controller not ready for " + std::to_string(f.NotReadySeconds) + " s";
-            l[5] = "(byte " + std::to_string(f.BytesOut + 1) + ", line " + std::to_string(f.Line) +
-                   ")";
+            l[0] = NotReadyText(f.NotReadySeconds);
+            l[5] = NotReadyWhere(f.BytesOut + 1, f.Line);
         } else {
             l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
         }
