@@ -30,11 +30,17 @@ constexpr uint64_t BarEveryMicros = 200'000;
 constexpr uint64_t LineEveryMicros = 5'000'000;
 constexpr std::size_t BarWidth = 20;
 
-void Err(const std::string& text) {
-    const std::string shown = PrintableText(text);
-    if (fwrite(shown.data(), 1, shown.size(), stderr) != shown.size()) {
+// Raw: the progress's own control sequences.
+void Raw(const std::string& text) {
+    if (fwrite(text.data(), 1, text.size(), stderr) != text.size()) {
     }
     fflush(stderr);
+}
+
+// Anything that may quote a value from outside (a file name, the port's
+// reason).
+void Err(const std::string& text) {
+    Raw(PrintableText(text));
 }
 
 // A dialog's box text (lines parted by \r) as lines.
@@ -112,15 +118,15 @@ public:
         // Built by appending: a terminal's bar goes back to its line start.
         std::string line(tty_ ? "\r" : "");
         line.append(text).append(tty_ ? "\x1b[K" : "\n");
-        Err(line);
+        Raw(line);
         onBar_ = tty_;
     }
 
     // The last word, on a line of its own.
     void End(const std::string& text) {
         std::string line(onBar_ ? "\r\x1b[K" : "");
-        line.append(text).append("\n");
-        Err(line);
+        line.append(PrintableText(text)).append("\n");
+        Raw(line);
         onBar_ = false;
     }
 
