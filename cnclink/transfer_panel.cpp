@@ -124,10 +124,9 @@ std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
             break;
         case TransferOutcome::Running:
             if (f.Waiting == 2) {
-                l[0] = "Controller not ready for " + std::to_string(f.NotReadySeconds) + " s";
+                l[0] = NotReadyText(f.NotReadySeconds);
                 l[5] = f.LeadInLeft ? "(lead-in byte " + std::to_string(17 - f.LeadInLeft) + " of 16)"
-                                    : "(byte " + std::to_string(f.BytesOut + 1) + ", line " +
-                                          std::to_string(f.Line) + ")";
+                                    : NotReadyWhere(f.BytesOut + 1, f.Line);
             } else {
                 l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
                 l[5] = DelaysText(f);
