@@ -61,8 +61,8 @@ int FindComponent(const std::string& hostDir, const std::string& typed, std::str
 } // namespace
 
 int FindHostName(const std::string& hostDir, const std::string& typed, std::string& host) {
-    bool maybeLink = true;
-    return FindComponent(hostDir, typed, host, maybeLink);
+    bool maybeLink = true, taken = false;
+    return FindComponent(hostDir, typed, host, maybeLink, taken);
 }
 
 namespace {
