@@ -58,13 +58,11 @@ int WriteNewBeside(const ResolvedPath& r, const std::string& dosDir, const std::
         const std::string name = FreeNameBeside(r.HostDir, r.Leaf, suffix, from);
         if (name.empty()) break;
         ReplacingFile out;
-        rc = WriteWhole(out, out.BeginHostName(dosDir, name, rrAbsent), data, size);
-        if (rc == deOk) rc = out.Commit(true);
+        rc = FinishReplacing(out, out.BeginHostName(dosDir, name, rrAbsent), data, size, reason);
         if (rc == deOk) {
             written = name;
             return deOk;
         }
-        reason = out.Reason();
         // Only a name taken at the last moment is worth another try.
         struct stat st {};
         if (lstat(JoinHost(r.HostDir, name).c_str(), &st) != 0) return rc;

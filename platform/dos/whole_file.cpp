@@ -20,7 +20,15 @@
 #include <unistd.h>
 #include <vector>
 
-int WriteWhole(ReplacingFile& out, int rc, const void* data, size_t size) {
+int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
+                      std::string& reason) {
+    reason.clear();
+    ReplacingFile out;
+    return FinishReplacing(out, out.Begin(dosPath, rrAny), data, size, reason);
+}
+
+int FinishReplacing(ReplacingFile& out, int rc, const void* data, size_t size,
+                    std::string& reason) {
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     while (rc == deOk && left > 0) {
@@ -31,14 +39,6 @@ int WriteWhole(ReplacingFile& out, int rc, const void* data, size_t size) {
         p += done;
         left -= done;
     }
-    return rc;
-}
-
-int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
-                      std::string& reason) {
-    reason.clear();
-    ReplacingFile out;
-    int rc = WriteWhole(out, out.Begin(dosPath, rrAny), data, size);
     // Settings and programs the operator depends on go to the disk before
     // they take the old file's place.
     if (rc == deOk) rc = out.Commit(true);

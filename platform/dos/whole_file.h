@@ -12,9 +12,10 @@
 int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
                       std::string& reason);
 
-int ReadWholeFile(const std::string& dosPath, std::string& bytes);
-
 class ReplacingFile;
-// All of data into a replacing write that has begun (or the code that
-// stopped it: a short write is deDiskWrite). Nothing is committed.
-int WriteWhole(ReplacingFile& out, int rc, const void* data, size_t size);
+// The rest of such a save once `out` was begun with result rc: the bytes,
+// the flush and the commit.
+int FinishReplacing(ReplacingFile& out, int rc, const void* data, size_t size,
+                    std::string& reason);
+
+int ReadWholeFile(const std::string& dosPath, std::string& bytes);

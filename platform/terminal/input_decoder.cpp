@@ -300,7 +300,10 @@ InputDecoder::Result InputDecoder::ParseOne(size_t& used) {
     }
     if (!utf8_) {
         uint8_t c = 0;
-        if (UnicodeToCp437(b, c)) EmitChar(c);
+        if (highMeta_)
+            EmitAltByte(static_cast<uint8_t>(b & 0x7F));
+        else if (UnicodeToCp437(b, c))
+            EmitChar(c);
         used = 1;
         return Result::Done;
     }

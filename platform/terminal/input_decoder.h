@@ -69,6 +69,9 @@ public:
 
     bool Utf8() const { return utf8_; }
     void SetUtf8(bool on) { utf8_ = on; }
+    // Without UTF-8: a byte from 0x80 up is a key with Alt (the meta bit
+    // of a terminal that sets it), never text.
+    void SetHighBytesAreMeta(bool on) { highMeta_ = on; }
 
 private:
     enum class Result { Done, NeedMore, Bad };
@@ -94,6 +97,7 @@ private:
     void EndPaste(bool cutOff);
 
     bool utf8_;
+    bool highMeta_ = false;
     int escapeTimeoutMs_;
     std::string buf_;
     // Inside an overlong sequence, dropping it: which part of it, so that
