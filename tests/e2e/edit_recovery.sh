@@ -1,8 +1,8 @@
 #!/bin/sh
 # An edit open in an editor when the program is ended from outside: by
-# SIGTERM, by SIGHUP, and by closing its terminal. Each time the recovery
-# file beside the program holds the edit exactly, the program itself is
-# unchanged, and the next start names the recovery file.
+# SIGTERM, SIGHUP, SIGINT, and by closing its terminal. Each time the
+# recovery file beside the program holds the edit exactly, the program
+# itself is unchanged, and the next start names the recovery file.
 BIN=$1
 . "$(dirname "$0")/lib/common.sh"
 
@@ -45,7 +45,7 @@ gone() {
 
 e2e_start
 shell=$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')
-for how in TERM HUP CLOSE; do
+for how in TERM HUP INT CLOSE; do
     dir="$E2E_TMP/$how"
     mkdir "$dir"
     printf 'N10\r\nN20\r\n' > "$dir/PROG.NC"
