@@ -1,5 +1,8 @@
 #include "app/cnc_app.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "program/commands.h"
 #include "program/program_state.h"
 #include "calc/calculator_dialog.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/editor/edit_window.h"
 #include "platform/ui/editor/editor.h"
 #include "platform/ui/editor/editor_dialog.h"
+#include "platform/ui/editor/editor_recovery.h"
 #include "platform/ui/editor/file_editor.h"
 #include "platform/ui/editor/std_editor_dialog.h"
 #include "platform/ui/menu.h"
@@ -27,6 +31,16 @@
 #include "platform/ui/window.h"
 
 TEditWindow* ClipboardWindow = nullptr;
+
+namespace {
+
+// The first event of a session: the recovery files of the last one named.
+constexpr uint16_t cmNameRecoveryFiles = 0x7F31;
+// Beside the settings: the names of the recovery files the program wrote
+// when it was last ended from outside.
+constexpr char RecoveryListFileName[] = "VARDLINK.rcv";
+
+} // namespace
 
 TCncApp::TCncApp(Terminal& terminal)
     : TApplication(terminal, &TCncApp::InitStatusLine, &TCncApp::InitMenuBar) {
@@ -47,6 +61,9 @@ TCncApp::TCncApp(Terminal& terminal)
         Clipboard = ClipboardWindow->Editor;
         Clipboard->CanUndo = false;
     }
+    InstallEditorRecovery(ProgramDir + RecoveryListFileName);
+    TEvent first = TEvent::Command(cmNameRecoveryFiles);
+    PutEvent(first);
 }
 
 TCncApp::~TCncApp() {
@@ -167,10 +184,30 @@ void TCncApp::OpenFile() {
     OpenEditorWindow(name, true);
 }
 
+void TCncApp::NameRecoveryFiles() {
+    const std::vector<std::string> files = TakeNotedRecoveryFiles();
+    if (files.empty() || !Desktop) return;
+    std::string msg = "Unsaved edits were kept in recovery files:";
+    size_t widest = msg.size();
+    for (const std::string& f : files) {
+        msg += "\r" + f;
+        widest = std::max(widest, f.size());
+    }
+    msg += "\rHelp, Editor windows, tells how to use them.";
+    const int w = std::clamp(static_cast<int>(widest) + 6, 50, std::max(50, Desktop->Size.X));
+    const int h = std::min(static_cast<int>(files.size()) + 8, std::max(9, Desktop->Size.Y));
+    TRect r(0, 0, w, h);
+    r.Move((Desktop->Size.X - w) / 2, (Desktop->Size.Y - h) / 2);
+    MessageBoxRect(r, msg, mfInformation | mfOKButton);
+}
+
 void TCncApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Message.Command) {
+    case cmNameRecoveryFiles:
+        NameRecoveryFiles();
+        break;
     case cmOpen:
         OpenFile();
         break;

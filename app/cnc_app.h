@@ -26,6 +26,8 @@ public:
 
 protected:
     void OpenFile();
+    // The recovery files the last session's end wrote, in a box.
+    void NameRecoveryFiles();
     // Opens the tool of a tool command; false for any other command. Tests
     // override it to see which commands arrive.
     virtual bool RunTool(uint16_t command);

@@ -106,6 +106,19 @@ e2e_dos_shell() {
 
 # ---- files: what the operator's files hold, before and after ----
 
+# e2e_wait_bytes FILE BYTES WHAT: waits (up to 10 s: a save goes to the disk
+# first, which takes a moment on a busy machine) until FILE holds exactly
+# BYTES (as printf writes them); fails naming WHAT otherwise.
+e2e_wait_bytes() {
+    _want=$(printf "$2" | od -An -tx1)
+    _i=0
+    while _have=$(od -An -tx1 "$1" 2>/dev/null) && [ "$_want" != "$_have" ] && [ "$_i" -lt 100 ]; do
+        sleep 0.1
+        _i=$((_i + 1))
+    done
+    [ "$_want" = "$_have" ] || e2e_fail "$3: $1 holds $_have"
+}
+
 # e2e_sha256 FILE: the file's sha256 in hex (openssl where present: it is
 # several times faster on the large files of the kill test).
 if command -v openssl >/dev/null 2>&1; then
