@@ -40,7 +40,6 @@ constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is
 constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
 constexpr uint8_t ControlStrobe = 0x06;
 constexpr uint8_t LineFeed = 0x0A;
-constexpr uint8_t LeadInBytes = 16;
 // The controller only needs more time after a line the longer it was:
 // one more LF wait for every 20 bytes of it.
 constexpr unsigned BytesPerLfWait = 20;
@@ -114,7 +113,7 @@ void StartTransfer() {
     WriteControl(ControlRest);
     WriteControl(ControlRest);
     WriteControl(ControlRest);
-    LeadIn = LeadInBytes;
+    LeadIn = TransferLeadInBytes;
     LastByte = 0;
     StrobeActive = false;
     NotReadySince = 0;

@@ -17,6 +17,10 @@ enum : uint8_t {
     tsCharDelay = 3, // wait after the byte, count it
 };
 
+// Bytes of 00h before the file. They count into the length of the file's
+// first line, which the wait after its LF is reckoned from.
+constexpr uint8_t TransferLeadInBytes = 16;
+
 extern std::string FileName;   // full name of the file last chosen for loading
 extern int32_t FileSize;       // its size, from the directory search
 extern uint8_t TransferState;  // one of the ts values

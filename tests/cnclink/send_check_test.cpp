@@ -32,7 +32,15 @@ TEST(SendCheck, FindsWhatWouldNotArriveAsTheFileSays) {
     const Case cases[] = {
         {"clean", "G01 X10\r\nG02 Y20\r\nM30\r\n", {}, {}, {}, {}},
         {"clean LF", "G01 X10\nM30\n", {}, {}, {}, {}},
-        {"clean, 255 bytes", std::string(255, 'X') + "\r\n", {}, {}, {}, {}},
+        // A line is as long as the transmitter counts it for the wait after
+        // its LF: every byte but the LF (the CR too), the 16 lead-in bytes
+        // with the first line; from 256 on the count wraps.
+        {"clean, 254 bytes and CR LF", "G01\r\n" + std::string(254, 'X') + "\r\n", {}, {}, {}, {}},
+        {"clean, 255 bytes and LF", "G01\n" + std::string(255, 'X') + "\n", {}, {}, {}, {}},
+        {"255 bytes and CR LF", "G01\r\n" + std::string(255, 'X') + "\r\n", {}, {}, {}, {1, 2, 256}},
+        {"a first line of 245 with the lead-in",
+         std::string(245, 'X') + "\r\n" + std::string(245, 'X') + "\r\n", {}, {}, {}, {1, 1, 240}},
+        {"clean, a first line of 238 with the lead-in", std::string(238, 'X') + "\r\nM30\r\n", {}, {}, {}, {}},
         {"bit 7", "G01 X10\r\nG02 Y\xe4\xe4 \xb0\r\nM30\r\n", {3, 2, 6}, {}, {}, {}},
         {"NUL", std::string("G01\r\nX1\0\0\r\n", 11), {}, {2, 2, 3}, {}, {}},
         {"mixed ends", "G01\r\nG02\nG03\r\nG04\n", {}, {}, {2, 2, 4}, {}},
