@@ -142,7 +142,7 @@ std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
             l[4] = "Remaining " + MinutesSeconds(f.RemainingSeconds * 1'000'000);
             return l;
         case TransferOutcome::Complete:
-            l[0] = "Done: " + std::to_string(f.Size) + " bytes in " +
+            l[0] = "Done: " + std::to_string(f.Size) + (f.Size == 1 ? " byte in " : " bytes in ") +
                    MinutesSeconds(f.ElapsedSeconds * 1'000'000);
             break;
         case TransferOutcome::Stopped:

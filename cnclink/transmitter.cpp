@@ -240,6 +240,10 @@ uint64_t TransferNotReadyMicros() {
     return std::max<uint64_t>(DelayNowMicros() - (NotReadySince & ~uint64_t{1}), 1);
 }
 
+void TransferResumedAfter(uint64_t pausedMicros) {
+    if (NotReadySince) NotReadySince = ((NotReadySince & ~uint64_t{1}) + pausedMicros) | 1;
+}
+
 void ResetTransmitter() {
     FileName.clear();
     FileSize = 0;

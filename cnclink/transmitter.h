@@ -58,6 +58,9 @@ uint64_t TransferNotReadyMicros();
 // every byte (the last two spells agree within a millisecond): that time,
 // in microseconds; 0 when it shows no such pace.
 uint64_t TransferExpectedNotReadyMicros();
+// The machine stood still (its dialog was closed) for pausedMicros: that
+// is no time the controller kept the ready line low.
+void TransferResumedAfter(uint64_t pausedMicros);
 // Back to idle; the count and the buffer are left as they are. A strobe
 // pulse in progress is completed first (the port ends at rest, 0Eh).
 void StopTransfer();
