@@ -56,8 +56,8 @@ std::string TransferLogLine(TransferLogResult result, unsigned byteAt, uint64_t 
     char head[64];
     std::snprintf(head, sizeof head, "%04u-%02u-%02u; %02u:%02u:%02u; ", y, mo, d, h, mi, s);
     char tail[48];
-    std::snprintf(tail, sizeof tail, "; %zu %s; CRC-32 %08X; ", size,
-                  size == 1 ? "byte" : "bytes", static_cast<unsigned>(crc));
+    std::snprintf(tail, sizeof tail, "; %zu %s; CRC-32 %08X; ", size, size == 1 ? "byte" : "bytes",
+                  static_cast<unsigned>(crc));
     return head + FileName + tail + what + "; " + MinutesSeconds(durationMicros);
 }
 

@@ -127,11 +127,11 @@ std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
         case TransferOutcome::Running:
             if (f.Waiting == 2) {
                 l[0] = "Controller not ready for " + std::to_string(f.NotReadySeconds) + " s";
-                l[5] = f.LeadInLeft ? "(lead-in byte " +
-                                          std::to_string(TransferLeadInBytes + 1 - f.LeadInLeft) +
-                                          " of 16)"
-                                    : "(byte " + std::to_string(f.BytesOut + 1) + ", line " +
-                                          std::to_string(f.Line) + ")";
+                l[5] = f.LeadInLeft
+                           ? "(lead-in byte " +
+                                 std::to_string(TransferLeadInBytes + 1 - f.LeadInLeft) + " of 16)"
+                           : "(byte " + std::to_string(f.BytesOut + 1) + ", line " +
+                                 std::to_string(f.Line) + ")";
             } else {
                 l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
                 l[5] = DelaysText(f);

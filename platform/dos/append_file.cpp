@@ -108,16 +108,16 @@ int AppendLineKeepingLast(const std::string& dosPath, const std::string& line,
             reason = no;
             return deAccessDenied;
         }
-        const int fd = open(target.c_str(),
-                            O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW |
-                                O_CLOEXEC,
-                            0644);
+        const int fd = open(
+            target.c_str(),
+            O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             // Made a link or a FIFO since the look: look again.
             if (errno == ELOOP || errno == ENXIO) continue;
             return Fail(errno, "Cannot open it", reason);
         }
-        struct stat st {}, now {};
+        struct stat st {};
+        struct stat now {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             close(fd);
             reason = "It is not a plain file";
