@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cnclink/transfer_end.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transmitter.h"
 #include "platform/lpt/delay.h"
@@ -114,6 +115,7 @@ void NoteTransferStart() {
     Standing.StartMicros = DelayNowMicros();
     // The buffer stays as it is until the transfer ends: a load waits.
     WalkShape();
+    PrepareTransferEnd();
 }
 
 void NoteByteOut(uint64_t readyWaitMicros) {

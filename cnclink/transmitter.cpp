@@ -240,6 +240,14 @@ uint64_t TransferNotReadyMicros() {
     return std::max<uint64_t>(DelayNowMicros() - (NotReadySince & ~uint64_t{1}), 1);
 }
 
+bool TransferStrobeActive() {
+    return TransferState == tsStrobe && StrobeActive;
+}
+
+uint64_t TransferStrobeEndsAtMicros() {
+    return DelayDeadline(WaitStart, Settings.StrobeDelay);
+}
+
 void TransferResumedAfter(uint64_t pausedMicros) {
     if (NotReadySince) NotReadySince = ((NotReadySince & ~uint64_t{1}) + pausedMicros) | 1;
 }

@@ -67,6 +67,10 @@ void StopTransfer();
 // Completes a strobe pulse in progress, so that the port is never left with
 // the strobe active while no step will come (the dialog closes).
 void FinishStrobe();
+// Whether a strobe pulse is active now, and when its full setting ends (on
+// the delay's clock). Async-signal-safe: plain reads.
+bool TransferStrobeActive();
+uint64_t TransferStrobeEndsAtMicros();
 // TransferCount right-aligned in 5 columns into CountLine.
 void ShowCount();
 // FileName into FileNameLine.
