@@ -11,17 +11,6 @@ BIN=$1
 printf 'G01 X1\r\nM30\r\n' > "$E2E_TMP/T3.NC"
 awk 'BEGIN { for (i = 0; i < 273; i++) printf "%c", i % 256 }' > "$E2E_TMP/ALLB.BIN"
 awk 'BEGIN { for (i = 0; i < 7501; i++) printf "X" }' > "$E2E_TMP/LONG.NC"
-# load_again NAME: LoadFile in the open dialog (the focus is on it), the
-# folder as it is, the file NAME.
-load_again() {
-    e2e_keys Enter
-    e2e_wait 'Change Directory' 5
-    e2e_keys Enter
-    e2e_wait 'Open file' 5
-    tmux send-keys -t "$E2E_SESSION" -l "$1"
-    e2e_keys Enter
-}
-
 e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim:capture=$E2E_TMP/cap.bin,log=$E2E_TMP/wire.log VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
@@ -30,7 +19,7 @@ e2e_load_file T3.NC
 e2e_wait 'Done: 13 bytes' 10
 sent=$(wc -l < "$E2E_TMP/wire.log")
 
-load_again ALLB.BIN
+e2e_load_again ALLB.BIN
 e2e_wait 'Send anyway\?' 5
 e2e_keys Escape
 e2e_wait 'Not sent: ALLB.BIN declined' 5
@@ -40,7 +29,7 @@ sleep 1
 [ "$(wc -l < "$E2E_TMP/wire.log")" = "$sent" ] || e2e_fail "InitTransfer sent the declined file"
 e2e_screen | grep -q 'Done:' && e2e_fail "the panel still reports a transfer"
 
-load_again LONG.NC
+e2e_load_again LONG.NC
 e2e_wait 'File too long!' 5
 e2e_keys Enter
 e2e_wait 'Not sent: LONG.NC is too long' 5
