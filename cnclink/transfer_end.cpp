@@ -1,10 +1,8 @@
 #include "cnclink/transfer_end.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 
 #include "cnclink/transfer_log.h"
 #include "cnclink/transfer_progress.h"
@@ -140,16 +138,7 @@ void TransferEndAtOnce(const EndCause& cause) {
     if (Standing.Outcome != TransferOutcome::Running && !OrderlyRunning) return;
     // The strobe runs to its full setting; the port-at-rest stage that
     // follows ends it.
-    if (WaitsForTheStrobe(cause) && TransferStrobeActive()) {
-        const uint64_t end = TransferStrobeEndsAtMicros(), now = DelayNowMicros();
-        if (end > now) {
-            const uint64_t left = end - now;
-            timespec t{static_cast<time_t>(left / 1'000'000),
-                       static_cast<long>(left % 1'000'000 * 1000)};
-            while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-            }
-        }
-    }
+    if (WaitsForTheStrobe(cause)) WaitOutStrobe();
     if (Logged || !Prepared) return;
     Logged = 1;
     LineBuffer line;

@@ -244,8 +244,8 @@ bool TransferStrobeActive() {
     return TransferState == tsStrobe && StrobeActive;
 }
 
-uint64_t TransferStrobeEndsAtMicros() {
-    return DelayDeadline(WaitStart, Settings.StrobeDelay);
+void WaitOutStrobe() {
+    if (TransferStrobeActive()) DelayFrom(WaitStart, Settings.StrobeDelay);
 }
 
 void TransferResumedAfter(uint64_t pausedMicros) {

@@ -67,10 +67,12 @@ void StopTransfer();
 // Completes a strobe pulse in progress, so that the port is never left with
 // the strobe active while no step will come (the dialog closes).
 void FinishStrobe();
-// Whether a strobe pulse is active now, and when its full setting ends (on
-// the delay's clock). Async-signal-safe: plain reads.
+// Whether a strobe pulse is active now (a plain read, fit for a signal
+// handler), and a wait until it has lasted its full setting that leaves
+// the port alone: an end at once leaves the rest value to the port's own
+// clean-up, which follows.
 bool TransferStrobeActive();
-uint64_t TransferStrobeEndsAtMicros();
+void WaitOutStrobe();
 // TransferCount right-aligned in 5 columns into CountLine.
 void ShowCount();
 // FileName into FileNameLine.

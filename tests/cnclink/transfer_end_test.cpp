@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -85,11 +84,11 @@ TEST_F(TransferEndTest, AnOrderlyEndCompletesTheStrobeAndLogsHowItEnded) {
         StrobeOfByte(20); // the strobe of the file's fourth byte
         port->Clear();
         clock.ClearWaits();
-        const uint64_t strobeEnds = TransferStrobeEndsAtMicros();
+        const uint64_t strobeStart = clock.NowMicros(); // it began just now
         TransferEndOrderly(e.cause);
         EXPECT_EQ(port->Written(Access::kControl), (std::vector<uint8_t>{0x0E, 0x0E}));
         EXPECT_EQ(clock.Waits(), std::vector<unsigned>{999u}) << "the whole pulse";
-        EXPECT_GE(port->Events().front().micros, strobeEnds);
+        EXPECT_EQ(port->Events().front().micros, strobeStart + 999'000) << "not a moment less";
         const auto lines = LogLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(AfterTime(lines.back()).rfind("C:\\CNC\\PROG.NC; 200 bytes; CRC-32 ", 0), 0u)
@@ -110,11 +109,12 @@ TEST_F(TransferEndTest, AnEndAtOnceWritesTheSameLine) {
     Settings.StrobeDelay = 40;
     StrobeOfByte(18);
     clock.Advance(7'000);
-    const uint64_t elapsed = TransferElapsedMicros();
-    const auto start = std::chrono::steady_clock::now();
+    clock.ClearWaits();
+    port->Clear();
     TransferEndAtOnce({SIGSEGV, false, true});
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(32)) << "the rest of the pulse";
+    EXPECT_EQ(clock.Waits(), std::vector<unsigned>{40u}) << "the rest of the pulse";
+    EXPECT_TRUE(port->Events().empty()) << "the port's own clean-up puts it at rest";
+    const uint64_t elapsed = TransferElapsedMicros();
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
     const std::string want = TransferLogLine(TransferLogResult::EndedBy, 2, elapsed, SIGSEGV);
@@ -134,9 +134,9 @@ TEST_F(TransferEndTest, ASecondSignalEndsWithoutWaitingButStillLogs) {
     EndSignalsDefer(true);
     raise(SIGTERM); // the first one, recorded
     ASSERT_EQ(EndSignalPending(), SIGTERM);
-    const auto start = std::chrono::steady_clock::now();
+    clock.ClearWaits();
     TransferEndAtOnce({SIGTERM, false, true});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(clock.Waits().empty()) << "no waiting for the strobe";
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("; ended by SIGTERM at byte 1; "), std::string::npos) << lines[0];
