@@ -4,6 +4,7 @@
 
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
+#include "cnclink/transfer_progress.h"
 #include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
@@ -60,6 +61,7 @@ TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
         EnableCommand(cmStopTransfer);
         ShowFileName();
         ShowCount();
+        NoteTransferResumed();
     }
     SelectNext(false);
 }
@@ -69,6 +71,7 @@ TCncDialog::~TCncDialog() {
     // write into them any more. A pulse in progress ends now: the transfer
     // pauses with the port at rest.
     FinishStrobe();
+    if (TransferState != tsIdle) NoteTransferPaused();
     DelayHoldRealtime(false);
     FileNameLine = nullptr;
     CountLine = nullptr;

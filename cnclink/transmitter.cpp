@@ -40,7 +40,6 @@ constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is
 constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
 constexpr uint8_t ControlStrobe = 0x06;
 constexpr uint8_t LineFeed = 0x0A;
-constexpr uint8_t LeadInBytes = 16;
 // The controller only needs more time after a line the longer it was:
 // one more LF wait for every 20 bytes of it.
 constexpr unsigned BytesPerLfWait = 20;
@@ -114,7 +113,7 @@ void StartTransfer() {
     WriteControl(ControlRest);
     WriteControl(ControlRest);
     WriteControl(ControlRest);
-    LeadIn = LeadInBytes;
+    LeadIn = TransferLeadInBytes;
     LastByte = 0;
     StrobeActive = false;
     NotReadySince = 0;
@@ -239,6 +238,18 @@ uint64_t TransferNotReadyMicros() {
     if (NotReadySince == 0 || TransferState != tsSendByte) return 0;
     // At least 1: the line was found low, however short ago.
     return std::max<uint64_t>(DelayNowMicros() - (NotReadySince & ~uint64_t{1}), 1);
+}
+
+bool TransferStrobeActive() {
+    return TransferState == tsStrobe && StrobeActive;
+}
+
+void WaitOutStrobe() {
+    if (TransferStrobeActive()) DelayFrom(WaitStart, Settings.StrobeDelay);
+}
+
+void TransferResumedAfter(uint64_t pausedMicros) {
+    if (NotReadySince) NotReadySince = ((NotReadySince & ~uint64_t{1}) + pausedMicros) | 1;
 }
 
 void ResetTransmitter() {

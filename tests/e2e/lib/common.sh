@@ -76,6 +76,12 @@ e2e_line() { tmux send-keys -t "$E2E_SESSION" -l "$1"; tmux send-keys -t "$E2E_S
 e2e_load_file() {
     e2e_keys M-d
     e2e_wait 'FileName :' 5
+    e2e_load_again "$1"
+}
+
+# e2e_load_again NAME: LoadFile in the transfer dialog already open (the
+# focus on LoadFile), the folder as it is, the file NAME.
+e2e_load_again() {
     e2e_keys Enter
     e2e_wait 'Change Directory' 5
     e2e_keys Enter
