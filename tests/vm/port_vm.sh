@@ -46,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 skip() {
-    echo "SKIPPED: the virtual machine test: $*"
+    echo "SKIPPED: vm_port: $*"
     exit 77
 }
 fail() { e2e_fail "$@"; }
@@ -56,7 +56,7 @@ elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 for tool in qemu-system-x86_64 tmux cpio xz dpkg-deb apt-get; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/deps installs it)"
 done
-[ -x "$BIN" ] || fail "no release binary at $BIN"
+[ -x "$BIN" ] || fail "no program binary at $BIN"
 [ -x "$WIRE_CHECK" ] || fail "no wire checker at $WIRE_CHECK"
 
 test_start=$(now)
