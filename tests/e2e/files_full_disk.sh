@@ -14,13 +14,13 @@ FULL_A=$E2E_TMP/full-a
 FULL_B=$E2E_TMP/full-b
 mkdir -p "$FULL_A" "$FULL_B" "$E2E_TMP/c"
 if ! mount -t tmpfs -o size=512k tmpfs "$FULL_A" 2>"$E2E_TMP/mount.err"; then
-    echo "SKIPPED: files_full_disk: cannot mount a tmpfs, which needs root ($(cat "$E2E_TMP/mount.err"))"
+    echo "SKIPPED: files_full_disk: cannot mount a tmpfs, which needs root ($(tr "\n" " " <"$E2E_TMP/mount.err"))"
     exit 77
 fi
 # Room for the program (a sanitized build's is large) and a little more.
 if ! mount -t tmpfs -o size=$(($(stat -c %s "$BIN") / 1024 + 1024))k tmpfs "$FULL_B" 2>"$E2E_TMP/mount.err"; then
     umount "$FULL_A"
-    echo "SKIPPED: files_full_disk: cannot mount a tmpfs, which needs root ($(cat "$E2E_TMP/mount.err"))"
+    echo "SKIPPED: files_full_disk: cannot mount a tmpfs, which needs root ($(tr "\n" " " <"$E2E_TMP/mount.err"))"
     exit 77
 fi
 unmount_all() {
