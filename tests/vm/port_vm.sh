@@ -23,6 +23,10 @@
 # WIRE-CHECK-RULES...` with the times around the program's run, in the
 # list of sessions below.
 #
+# The emulated port reads its ready line high on every status read, so a
+# controller that is not ready cannot be shown here: the transmitter on the
+# ppdev backend with that line low is tests/cnclink/transmitter_ppdev_test.
+#
 # Skipped (77) only where a tool or the kernel cannot be had; a guest that
 # panics, prints nothing or does not reach its scenario in time fails.
 set -u
