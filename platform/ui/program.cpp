@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
+#include "platform/dos/clock.h"
+#include "platform/lpt/delay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cluster.h"
 #include "platform/ui/desktop.h"
@@ -39,22 +40,20 @@ constexpr uint64_t IdleQuietMicros = 50'000;
 constexpr int AutoFirstMs = 400;
 constexpr int AutoRepeatMs = 50;
 
+// The monotonic clock the waits are measured on, which tests replace.
 uint64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return DelayNowMicros() / 1000;
 }
 
 uint64_t NowMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return DelayNowMicros();
 }
 
 // Until just after the next whole second of the time of day, when the clock
-// on the top line changes: waking then shows the new second at once.
+// on the top line changes: waking then shows the new second at once. The
+// time of day is the one the clock shows.
 int64_t MicrosToNextSecond() {
-    using namespace std::chrono;
-    const auto us =
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() % 1'000'000;
+    const int64_t us = CurrentClock().Now().tv_nsec / 1000;
     return std::min<int64_t>(1'000'000 - us + 1'000, IdleWaitMaxMicros);
 }
 

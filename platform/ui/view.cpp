@@ -1,10 +1,10 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <vector>
 
+#include "platform/lpt/delay.h"
 #include "platform/ui/group.h"
 #include "platform/ui/program.h"
 
@@ -509,22 +509,22 @@ bool TView::MouseEvent(TEvent& event, uint16_t mask) {
     // command (put back, to be handled once the drag is over) or a second
     // without any mouse report ends the drag as a release where the mouse
     // was last seen.
-    constexpr auto ReleaseTimeout = std::chrono::seconds(1);
+    constexpr uint64_t ReleaseTimeoutMicros = 1'000'000;
     TPoint where = event.Mouse.Where;
-    auto lastReport = std::chrono::steady_clock::now();
+    uint64_t lastReport = DelayNowMicros();
     for (;;) {
         GetEvent(event);
         if (Application && Application->Aborting()) {
             event.What = evMouseUp;
             return false;
         }
-        const auto now = std::chrono::steady_clock::now();
+        const uint64_t now = DelayNowMicros();
         if (event.What & (evMouseDown | evMouseMove | evMouseUp | evMouseWheel)) {
             where = event.Mouse.Where;
             lastReport = now;
         }
         const bool ended = (event.What & (evKeyDown | evCommand)) != 0;
-        const bool timedOut = now - lastReport >= ReleaseTimeout;
+        const bool timedOut = now - lastReport >= ReleaseTimeoutMicros;
         if (!ended && !timedOut && (event.What & (mask | evMouseUp)))
             return event.What != evMouseUp;
         if (ended) PutEvent(event);

@@ -3,6 +3,12 @@
 # Usage: . lib/common.sh; e2e_start; e2e_run "$BIN"; e2e_wait "File"; ...
 
 set -u
+# Exit 77: the test could not run here (CTest counts it skipped); the line
+# before says why.
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIPPED: $(basename "$0" .sh): tmux is not installed (scripts/deps installs it)"
+    exit 77
+fi
 # The screens are read back as UTF-8, which the program draws only where the
 # locale says the terminal takes it.
 unset LC_ALL LC_CTYPE
