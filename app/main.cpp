@@ -17,6 +17,7 @@
 #include "platform/dos/program_path.h"
 #include "platform/dos/run_error.h"
 #include "platform/lpt/port.h"
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_guard.h"
 
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
     InitRealFunctions();
     SetRunErrorHook([] { RestoreTerminalNow(); });
 
+    // From the first moment the port may be claimed, every way out leaves
+    // it at rest.
+    EndSignalsInstall();
+    EndSignalsSetCleanup(esPortRest, {nullptr, [](const EndCause&) { LptRestNow(); }});
     LptOpenFromEnvironment();
     TerminalGuardSetExitHook(&LptRestNow);
     std::string out;

@@ -10,6 +10,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
+#include "platform/signals/end_signals.h"
 
 #include <cerrno>
 #include <climits>
@@ -28,51 +29,30 @@ namespace {
 // ---- named temporaries removed when a signal ends the program ----
 //
 // Where the file system cannot hold an unnamed file, the temporary has a
-// name until it is renamed; a handler removes it before the signal goes on
-// to whatever handled it before (the terminal's restore, then the default).
+// name until it is renamed; the end of the program removes it, from a
+// handler too, so everything here is plain data.
 
 constexpr int kSlots = 8;
 char g_temps[kSlots][PATH_MAX];
 volatile sig_atomic_t g_tempUsed[kSlots];
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_prev[NSIG];
-bool g_ours[NSIG];
 int g_tempCount = 0;
 
-void OnEndSignal(int sig) {
-    const int savedErrno = errno;
+void RemoveTemps(const EndCause&) {
     for (int i = 0; i < kSlots; ++i)
         if (g_tempUsed[i]) {
             unlink(g_temps[i]);
             g_tempUsed[i] = 0;
         }
-    sigaction(sig, &g_prev[sig], nullptr);
-    g_ours[sig] = false;
-    raise(sig);
-    errno = savedErrno;
 }
 
 void InstallTempHandlers() {
-    for (int sig : kEndSignals) {
-        struct sigaction old {};
-        sigaction(sig, nullptr, &old);
-        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue; // nohup
-        struct sigaction sa {};
-        sa.sa_handler = OnEndSignal;
-        sa.sa_flags = SA_RESTART;
-        sigemptyset(&sa.sa_mask);
-        g_prev[sig] = old;
-        g_ours[sig] = true;
-        sigaction(sig, &sa, nullptr);
-    }
+    EndSignalsInstall();
+    EndSignalsSetCleanup(esTemporaries, {nullptr, RemoveTemps});
 }
 
 void RemoveTempHandlers() {
-    for (int sig : kEndSignals)
-        if (g_ours[sig]) {
-            sigaction(sig, &g_prev[sig], nullptr);
-            g_ours[sig] = false;
-        }
+    EndSignalsSetCleanup(esTemporaries, {});
 }
 
 int RegisterTemp(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "platform/terminal/ncurses_terminal.h"
 
+#include "platform/signals/end_signals.h"
+
 #include "platform/terminal/console_modifiers.h"
 
 #ifndef NCURSES_WIDECHAR
@@ -570,6 +572,9 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
     uint64_t nowUs = start;
     bool polled = false;
     for (;;) {
+        // An end signal waits for this moment, between two events, when
+        // every part of the program is whole.
+        EndProgramIfPending();
         if (CheckResize()) {
             ev = TermEvent{};
             ev.Kind = TermEventKind::Resize;
@@ -600,7 +605,7 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
         const bool input = !hungUp_ && !suspended_;
         const int outFd = !out_.empty() && !suspended_ ? (writeFd_ >= 0 ? writeFd_ : outFd_) : -1;
         Woken woken;
-        const int r = WaitFor(input, TerminalGuardResizeFd(), outFd, wait, woken);
+        const int r = WaitFor(input, TerminalGuardResizeFd(), EndSignalWakeFd(), outFd, wait, woken);
         polled = true;
         if (r < 0 && errno != EINTR) return false;
         // The whole time has passed and nothing came.
@@ -624,14 +629,15 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
     }
 }
 
-int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicros, Woken& woken) {
+int NcursesTerminal::WaitFor(bool input, int pipeFd, int endFd, int outFd, int64_t waitMicros,
+                             Woken& woken) {
     timespec ts{};
     if (waitMicros >= 0) {
         ts.tv_sec = static_cast<time_t>(waitMicros / 1'000'000);
         ts.tv_nsec = static_cast<long>(waitMicros % 1'000'000) * 1000;
     }
     if (epollFd_ >= 0) {
-        Watched want[3];
+        Watched want[4];
         int n = 0;
         auto add = [&](int fd, uint32_t events) {
             for (int i = 0; i < n; ++i) {
@@ -644,11 +650,12 @@ int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicr
         };
         if (input) add(inFd_, EPOLLIN);
         if (pipeFd >= 0) add(pipeFd, EPOLLIN);
+        if (endFd >= 0) add(endFd, EPOLLIN);
         if (outFd >= 0) add(outFd, EPOLLOUT);
         if (Watch(want, n)) {
-            epoll_event ready[3];
+            epoll_event ready[4];
             const int r =
-                epoll_pwait2(epollFd_, ready, 3, waitMicros >= 0 ? &ts : nullptr, nullptr);
+                epoll_pwait2(epollFd_, ready, 4, waitMicros >= 0 ? &ts : nullptr, nullptr);
             if (r >= 0 || errno != ENOSYS) {
                 for (int i = 0; i < r; ++i) {
                     const int fd = ready[i].data.fd;
@@ -667,12 +674,13 @@ int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicr
         epollFd_ = -1;
         watchedCount_ = 0;
     }
-    pollfd fds[3];
+    pollfd fds[4];
     int nfds = 0;
     const int ttyIndex = input ? nfds : -1;
     if (input) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
     const int pipeIndex = pipeFd >= 0 ? nfds : -1;
     if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
+    if (endFd >= 0) fds[nfds++] = pollfd{endFd, POLLIN, 0};
     const int outIndex = outFd >= 0 ? nfds : -1;
     if (outFd >= 0) fds[nfds++] = pollfd{outFd, POLLOUT, 0};
     const int r = ppoll(fds, static_cast<nfds_t>(nfds), waitMicros >= 0 ? &ts : nullptr, nullptr);

@@ -71,10 +71,10 @@ private:
         bool Input = false, Resize = false, Output = false;
     };
     // Waits at most waitMicros (-1: without end) for input (when `input`),
-    // the resize pipe (pipeFd, -1: none) or room for output (outFd, -1:
-    // none). As ppoll: -1 with errno, 0 when the time ran out, otherwise
+    // the resize pipe (pipeFd, -1: none), the end signals' pipe (endFd, -1:
+    // none) or room for output (outFd, -1: none). As ppoll: -1 with errno, 0 when the time ran out, otherwise
     // how many are ready.
-    int WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicros, Woken& woken);
+    int WaitFor(bool input, int pipeFd, int endFd, int outFd, int64_t waitMicros, Woken& woken);
     // A descriptor the epoll set watches, and for what.
     struct Watched {
         int Fd = -1;
@@ -126,6 +126,6 @@ private:
     // that a wait that times out (many a second while the port is polled)
     // costs no look at each descriptor; ppoll where there is none.
     int epollFd_ = -1;
-    Watched watched_[3];
+    Watched watched_[4];
     int watchedCount_ = 0;
 };
