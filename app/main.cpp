@@ -55,7 +55,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     InitClock();
-    if (command.What == CommandLine::Kind::Send) return RunSendCommand(command);
     if (command.What == CommandLine::Kind::Check) return RunCheckCommand(command);
     InitRealFunctions();
     SetRunErrorHook([] { RestoreTerminalNow(); });
@@ -64,6 +63,7 @@ int main(int argc, char** argv) {
     // it at rest.
     EndSignalsInstall();
     EndSignalsSetCleanup(esPortRest, {nullptr, [](const EndCause&) { LptRestNow(); }});
+    if (command.What == CommandLine::Kind::Send) return RunSendCommand(command);
     LptOpenFromEnvironment();
     TerminalGuardSetExitHook(&LptRestNow);
     std::string out;
