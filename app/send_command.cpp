@@ -11,6 +11,7 @@
 #include "cnclink/transfer_dialog.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transfer_progress.h"
+#include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "platform/dos/dos_error.h"
@@ -201,6 +202,7 @@ int RunSendCommand(const CommandLine& command) {
         Release();
         return rc;
     }
+    AcceptLoad();
     Progress progress;
     DelayHoldRealtime(true);
     // From the first byte on, an end signal only asks the loop to stop at

@@ -138,8 +138,12 @@ uint64_t TransferElapsedMicros() {
 }
 
 uint64_t TransferRemainingMicros() {
+    return TransferRemainingMicros(TransferRemainingAfterWaitMicros());
+}
+
+uint64_t TransferRemainingMicros(uint64_t afterWaitMicros) {
     if (TransferState == tsIdle || !TransferBuffer) return 0;
-    return TransferDueInMicros() + TransferRemainingAfterWaitMicros();
+    return TransferDueInMicros() + afterWaitMicros;
 }
 
 uint64_t TransferRemainingAfterWaitMicros() {

@@ -38,6 +38,10 @@ uint64_t TransferElapsedMicros();
 // now (a change in setup shows at once), plus the time the controller has
 // been holding the ready line low per byte so far, for each byte to go.
 uint64_t TransferRemainingMicros();
+// The same, with the time after the wait in progress as
+// TransferRemainingAfterWaitMicros found it (for a caller that keeps it
+// while it cannot change).
+uint64_t TransferRemainingMicros(uint64_t afterWaitMicros);
 // The same without the wait in progress: it changes only when the
 // transmitter moves on, a delay is changed or another byte went out.
 uint64_t TransferRemainingAfterWaitMicros();

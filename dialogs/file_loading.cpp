@@ -6,6 +6,7 @@
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/editor/file_editor.h"
 #include "platform/ui/program.h"
 #include "platform/ui/stddlg/chdir_dialog.h"
 #include "platform/ui/stddlg/file_dialog.h"
@@ -98,6 +99,7 @@ bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileNam
                       int32_t& fileSize) {
     LoadName = "*.*";
     if (ChooseOpenFile(LoadName) == cmCancel) return false;
+    if (!OfferToSaveEdits(LoadName)) return false;
     fileName = LoadName;
     std::string refusal;
     if (ReadFileToBuffer(fileName, buffer, bufferSize, fileSize, refusal)) return true;
