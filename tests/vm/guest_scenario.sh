@@ -69,4 +69,10 @@ case=settings
 run env VARDLINK_PORT=/dev/parport0 $prog
 pause "$case"
 rm /opt/vardlink/VARDLINK.ini
+
+# A part program sent from the command line, as a script or a
+# post-processor sends it.
+case=send
+run env VARDLINK_PORT=/dev/parport0 $prog send --anyway PART.NC
+pause "$case"
 step "done"

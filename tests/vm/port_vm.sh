@@ -14,7 +14,8 @@
 # Ctrl-F8 Start and Stop, Alt-X: one with the driver told the port's
 # address and no interrupt and the default delays, one with the driver's
 # defaults (an interrupt, as a real PC has it) and the delays of a
-# settings file. The checker judges every port access of each session
+# settings file. Last, the part program sent from the command line with
+# `vardlink send`. The checker judges every port access of each session
 # against the delays in effect.
 #
 # One boot serves every case. To add a session: a `run` step in
@@ -204,12 +205,32 @@ operator_session() {
     keys Enter
 }
 
+# A part program sent with `vardlink send`: nothing on the screen but its
+# progress and its last word; judged by the same rules as the dialog's
+# transfer.
+send_session() {
+    name=$1
+    delays=$2
+    shift 2
+    expect "^@@ $name: start: waiting" 20
+    since=$(now)
+    keys Enter
+    expect "^@@ $name: waiting" 60
+    shows "^@@ exit 0" '^Done: [0-9]+ bytes in [0-9]+:[0-9]{2}'
+    echo "---- console: $name ----"
+    screen | grep -E '^Done:'
+    check_session "$name" "$since" "$(now)" --file "$RUN/PART.NC" --delays "$delays" \
+        --expect transfer --rest-at-open "$@"
+    keys Enter
+}
+
 # The list of sessions, in the guest's order.
 operator_session session 1,9,35 --control-extra 00
 # Under the driver's defaults every control write carries its interrupt
 # enable bit: the checker must see it, or this session proved nothing the
 # first did not.
 operator_session settings "$VM_SETTINGS_DELAYS" --control-extra 10
+send_session send 1,9,35 --control-extra 10
 expect '^@@ qemu exit 0' 20
 
 vm_part_program >"$RUN/PART.NC"
