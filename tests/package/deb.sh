@@ -3,8 +3,8 @@
 # release build by scripts/package, lintian-clean at the error level,
 # installed with dpkg -i; an unprivileged user in group lp runs
 # `vardlink --version` and a `vardlink send` on the simulated controller,
-# with the delays read from /var/lib/vardlink; removing keeps that state,
-# purging leaves nothing.
+# with the delays read from /var/lib/vardlink and the log line written to
+# /var/log/vardlink; removing keeps that state, purging leaves nothing.
 # Usage: deb.sh RELEASE_BUILD WIRE_CHECK. Needs root (it installs).
 # Exit 0 passed, 77 skipped (the reason printed), else failed.
 set -u
@@ -68,6 +68,8 @@ as_operator env VARDLINK_PORT="sim:capture=$T/work/cap.bin,log=$T/work/wire.log"
 cmp -s "$T/work/cap.bin" "$T/work/PART.NC" || fail "the capture differs from the file"
 "$WIRE_CHECK" --sim-log "$T/work/wire.log" --file "$T/work/PART.NC" --delays 2,3,20 --expect transfer ||
     fail "the wire does not show the delays of /var/lib/vardlink/VARDLINK.ini"
+grep -q 'PART.NC; 24 bytes; CRC-32 [0-9A-F]*; complete; ' /var/log/vardlink/VARDLINK.log ||
+    fail "no log line in /var/log/vardlink: $(cat /var/log/vardlink/VARDLINK.log 2>&1); send said: $(cat "$T/send.txt")"
 [ -L /usr/lib/vardlink/VARDLINK.log ] && [ -L /usr/lib/vardlink/VARDLINK.ini ] || fail "a link was replaced by a file"
 
 # Removing keeps the operator's state; purging takes everything.
