@@ -9,7 +9,8 @@
 #
 # First the start-up refusals as the operator sees them: no parallel port
 # device, the printer driver holding the port, a device that is not there
-# beside one that is, and a device the user may not open. Then the
+# beside one that is, a device the user may not open, and the port held by
+# a second copy of the program. Then the
 # sessions, each Alt-D, load the part program, the count falls to 0,
 # Ctrl-F8 Start and Stop, Alt-X: one with the driver told the port's
 # address and no interrupt and the default delays, one with the driver's
@@ -114,16 +115,19 @@ keys Enter
 
 # A refusal as the operator sees it: the console from the program's start
 # to its exit. The times around its run go to the wire checker at the end:
-# a program that refused the port must not have touched it.
+# a program that refused the port must not have touched it. With --in-use
+# another program drives the port meanwhile, so the trace is not judged.
 windows=""
 refusal() {
+    in_use=""
+    [ "$1" = --in-use ] && in_use=1 && shift
     case_name=$1
     shift
     expect "^@@ $case_name: start: waiting" 20
     t1=$(now)
     keys Enter
     expect "^@@ $case_name: waiting" 20
-    windows="$windows $case_name:$t1:$(now)"
+    [ -n "$in_use" ] || windows="$windows $case_name:$t1:$(now)"
     shows "^@@ exit 0" "$@"
     echo "---- console: $case_name ----"
     screen | sed -n '1,/^@@ exit/p'
@@ -136,6 +140,11 @@ refusal lp-held '^No LPT Port Founded!' '/dev/parport0:' 'printer driver lp' 'rm
 refusal other-device '^No LPT Port Founded!' '/dev/parport1: No such file or directory' \
     'parallel port devices here: /dev/parport0'
 refusal permission '^No LPT Port Founded!' '/dev/parport0: Permission denied' 'group lp'
+# A second copy of the program sending: named with its process, and the
+# printer driver, not loaded, not blamed.
+refusal --in-use held-by-program '^No LPT Port Founded!' \
+    '/dev/parport0: No such device or address: another program holds the port through /dev/parport0 \(vardlink, process [0-9]+: end it first\)'
+screen | grep -q 'printer driver' && fail "held-by-program: the printer driver is blamed"
 
 # The sessions' windows of the trace and the rules each is judged by, one
 # line each: NAME FROM TO RULES...
