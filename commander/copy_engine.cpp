@@ -50,10 +50,12 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
     }
     const uint8_t attr = in.OpenedAttr();
     ReplacingFile out;
-    if (out.BeginHostName(dst.Dir, dst.HostName, dst.Replace ? rrSame : rrAbsent,
-                          dst.Replace ? &dst.Existing : nullptr) != deOk) {
+    const int begun = out.BeginHostName(dst.Dir, dst.HostName, dst.Replace ? rrSame : rrAbsent,
+                                        dst.Replace ? &dst.Existing : nullptr);
+    if (begun != deOk) {
         in.Close();
-        CopyError("Cannot Create\r\n" + shown);
+        // A drive that went away must not look like a file that would not be made.
+        CopyError("Cannot Create\r\n" + shown + (begun == deDriveNotReady ? "\r\n" + out.Reason() : ""));
         return false;
     }
 
