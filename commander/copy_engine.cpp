@@ -27,10 +27,10 @@ std::string KeptReason(uint8_t attr) {
 
 } // namespace
 
-std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName) {
+std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName, bool folder) {
     const std::string& host = entry.Name;
-    if (host.empty() || !IsCreatableName(host) || host.find('\\') != std::string::npos)
-        return dosName;
+    const bool usable = folder ? IsCreatableName(host) : !host.empty();
+    if (!usable || host.find('\\') != std::string::npos) return dosName;
     return host;
 }
 

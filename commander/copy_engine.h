@@ -40,5 +40,9 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
                   int32_t size, bool move, TMoveOutcome* outcome = nullptr);
 
 // The name a copy gives to an entry listed as dosName: its host name, unless
-// that cannot stand in a DOS path (then the alias it was listed by).
-std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName);
+// that cannot stand in a DOS path (then the alias it was listed by). A file
+// is made by its host name, which keeps whatever the host can hold (control
+// characters too); a folder is made through its DOS path, which takes only
+// what an operator could type.
+std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName,
+                           bool folder = false);

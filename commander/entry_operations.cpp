@@ -131,7 +131,7 @@ void FileOperation(int op) {
         }
         if (ConfirmBox(question) == cmCancel) return;
         int16_t policy = OverwriteUnset;
-        if (op != foDelete && Exists(target->Path + CopyTargetName(e.Host, name), faDirectory)) {
+        if (op != foDelete && Exists(target->Path + CopyTargetName(e.Host, name, true), faDirectory)) {
             policy = AskOverwriteMethod();
             if (policy == OverwriteUnset) return;
         }

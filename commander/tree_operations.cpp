@@ -112,7 +112,7 @@ TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
         }
         if (!PlainDirectory(r.Attr)) continue;
         const TCollectResult sub =
-            CollectTree(p + r.Name + "\\", targetRel + CopyTargetName(r.Host, r.Name) + "\\");
+            CollectTree(p + r.Name + "\\", targetRel + CopyTargetName(r.Host, r.Name, true) + "\\");
         if (sub != crDone) return sub;
     }
     return crDone;
@@ -139,7 +139,7 @@ void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* s
     std::string rootName = dir.substr(dir.find_last_of('\\') + 1);
     {
         SearchRec rec;
-        if (FindFirst(dir, faDirectory, rec) == deOk) rootName = CopyTargetName(rec.Host, rec.Name);
+        if (FindFirst(dir, faDirectory, rec) == deOk) rootName = CopyTargetName(rec.Host, rec.Name, true);
         FindClose(rec);
     }
     const TCollectResult collected = CollectTree(dir + "\\", rootName + "\\");

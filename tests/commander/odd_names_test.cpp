@@ -1,0 +1,56 @@
+// Host names the DOS view cannot show as they are: a copy keeps every one
+// the host can hold (control characters included), and never lands on an
+// unrelated entry that merely shows the same alias.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/commander/commander_ops_fixture.h"
+
+namespace {
+
+using OddNamesTest = CommanderOpsTest;
+
+TEST_F(OddNamesTest, CopiesKeepNamesWithControlCharacters) {
+    const std::vector<std::string> names = {"cr\rx.nc", "esc\x1b.nc", "tab\tname.nc"};
+    for (const std::string& n : names) File(C + "/" + n, "bytes of " + n);
+    ShowIn("C:\\", "D:\\");
+    for (int i = 0; i < int(names.size()); ++i) {
+        ui->Call([&] { LeftPanel->FocusItem(i); });
+        Op(foCopy);
+        AnswerEvery();
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(D), expected);
+    for (const std::string& n : names) EXPECT_EQ(ReadHost(D + "/" + n), "bytes of " + n);
+}
+
+// A tree copy with OverwriteAll: the target's real CR_X~1.NC is not the
+// source's "cr\rx.nc", which only shows that alias.
+TEST_F(OddNamesTest, ATreeCopyNeverReplacesAnEntryThatOnlySharesTheAlias) {
+    Dir(C + "/T");
+    File(C + "/T/cr\rx.nc", "the source");
+    File(C + "/T/PROG.NC", "new prog");
+    Dir(D + "/T");
+    File(D + "/T/CR_X~1.NC", "an unrelated file of the target");
+    File(D + "/T/PROG.NC", "old prog");
+    ShowIn("C:\\", "D:\\");
+    FocusListed("T");
+    Op(foCopy);
+    // Copy anyway, the tree question, then OverwriteAll (the second choice).
+    for (int i = 0; i < 3 && !ended; ++i) {
+        if (ui->Contains("OverwriteMethod")) ui->Key(kbDown);
+        ui->Key(kbEnter);
+    }
+    AnswerEvery();
+    EXPECT_EQ(ReadHost(D + "/T/CR_X~1.NC"), "an unrelated file of the target");
+    EXPECT_EQ(ReadHost(D + "/T/cr\rx.nc"), "the source");
+    EXPECT_EQ(ReadHost(D + "/T/PROG.NC"), "new prog");
+}
+
+} // namespace
