@@ -128,6 +128,16 @@ void FileOperation(int op) {
                 ErrorBox("Cannot Copy or Move a Directory\r\nInto Itself!");
                 return;
             }
+            // Nothing can be merged into a file: no question is worth asking.
+            const std::string into = target->Path + CopyTargetName(e.Host, name, true);
+            SearchRec there;
+            const bool found = FindFirst(into, faDirectory | faHidden | faSysFile, there) == deOk;
+            FindClose(there);
+            if (found && there.Attr != faDirectory) {
+                ErrorBox("Cannot Create Directory:\r\n" + into + "\r\n" +
+                         ((there.Attr & faDirectory) ? "A link has that name." : "A file has that name."));
+                return;
+            }
         }
         if (ConfirmBox(question) == cmCancel) return;
         int16_t policy = OverwriteUnset;

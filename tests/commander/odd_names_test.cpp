@@ -54,3 +54,28 @@ TEST_F(OddNamesTest, ATreeCopyNeverReplacesAnEntryThatOnlySharesTheAlias) {
 }
 
 } // namespace
+
+namespace {
+
+// A folder copied or moved onto a file of its name is refused at once, with
+// the reason, before any question; the file stays as it was.
+TEST_F(OddNamesTest, AFolderOntoAFileOfItsNameIsRefusedAtOnce) {
+    Dir(C + "/JOBS");
+    File(C + "/JOBS/A.NC", "a");
+    File(D + "/JOBS", "a file, not a folder");
+    for (int op : {foCopy, foMove}) {
+        ShowIn("C:\\", "D:\\");
+        FocusListed("JOBS");
+        Op(op);
+        ASSERT_FALSE(ended);
+        EXPECT_TRUE(ui->Contains("Cannot Create Directory")) << Screen();
+        EXPECT_TRUE(ui->Contains("A file has that name.")) << Screen();
+        const std::string asked = AnswerEvery();
+        EXPECT_EQ(asked.find("OverwriteMethod"), std::string::npos) << asked;
+        EXPECT_EQ(asked.find("Anyway"), std::string::npos) << asked;
+        EXPECT_EQ(ReadHost(D + "/JOBS"), "a file, not a folder");
+        EXPECT_EQ(ReadHost(C + "/JOBS/A.NC"), "a");
+    }
+}
+
+} // namespace
