@@ -44,7 +44,12 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
     const std::string shown = dst.Shown();
 
     DosFile in;
-    if (in.Open(src, fmRead, &srcEntry) != deOk) {
+    const int opened = in.Open(src, fmRead, &srcEntry);
+    if (opened == deFileNotFound && dst.MayVanish && outcome) {
+        outcome->Vanished = true;
+        return false;
+    }
+    if (opened != deOk) {
         CopyError("Cannot Open\r\n" + src);
         return false;
     }

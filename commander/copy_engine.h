@@ -20,6 +20,9 @@ struct TCopyTarget {
     std::string HostName; // the name made there
     bool Replace = false;
     HostIdentity Existing; // the entry agreed to, when Replace
+    // A file of a tree walk: one gone since it was listed is counted by the
+    // walk (TMoveOutcome::Vanished), not an error of its own.
+    bool MayVanish = false;
     std::string Shown() const { return Dir + HostName; }
 };
 
@@ -27,6 +30,7 @@ struct TCopyTarget {
 struct TMoveOutcome {
     bool SourceKept = false;
     std::string Why; // why it stayed, for the operator
+    bool Vanished = false; // the source was gone (MayVanish): nothing done
 };
 
 // Copies the listed entry src (a full DOS name bound to srcEntry) to dst.

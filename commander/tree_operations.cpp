@@ -28,6 +28,13 @@ namespace {
 
 constexpr uint8_t FileMask = 0x2F; // every kind of file, no directories
 
+// Entries listed for the walk and gone by the time it came to them.
+int VanishedEntries = 0;
+
+std::string VanishedLine() {
+    return std::to_string(VanishedEntries) + " entries vanished";
+}
+
 const std::string& StrAt(TCollection* c, int i) {
     return *c->AtAs<std::string>(i);
 }
@@ -81,6 +88,9 @@ TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
         found.push_back(rec);
         found.back().State.reset();
     }
+    // What the search left out as not there (links out of the drive) is
+    // left out of the tree too, and counted.
+    if (!found.empty()) SkippedEntries += found.front().LeftOut;
     FindClose(rec);
 
     for (const SearchRec& r : found) {
@@ -131,6 +141,7 @@ void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* s
     if (!source || !target) return;
     TreeBytes = 0;
     SkippedEntries = 0;
+    VanishedEntries = 0;
     TreeFiles = new TCollection(5, 1, true);
     TreeDirs = new TCollection(5, 1, true);
     TreeFileEntries.clear();
@@ -238,7 +249,13 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
             }
             SetProgressTexts(opName, f, dst.Shown(), false);
             TMoveOutcome outcome;
-            if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) break;
+            dst.MayVanish = true;
+            if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) {
+                if (!outcome.Vanished) break;
+                ++VanishedEntries;
+                StepProgress(entry.Size / CopyChunkSize + 1);
+                continue;
+            }
             if (!outcome.SourceKept) ++moved;
         }
     }
@@ -255,9 +272,10 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         uint8_t attr = 0;
         if (dirs > 0 && GetFileAttr(top.substr(0, top.size() - 2), attr) == deOk)
             report = "The Source Stays:\r\n" + top.substr(0, top.size() - 2) + "\r\n" +
-                     std::to_string(files - moved) + " files not moved";
+                     std::to_string(files - moved - VanishedEntries) + " files not moved";
     }
     if (SkippedEntries > 0) report += (report.empty() ? "" : "\r\n") + SkippedLine();
+    if (VanishedEntries > 0) report += (report.empty() ? "" : "\r\n") + VanishedLine();
     FocusPanel(source);
     if (!report.empty()) InfoBox(report);
 }
@@ -273,12 +291,21 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
             const std::string& f = StrAt(TreeFiles, i);
             SetProgressTexts("DeleteFile", f, "", false);
             StepProgress();
-            if (Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host) != deOk) ++FailedFiles;
+            const int rc = Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host);
+            if (rc == deFileNotFound)
+                ++VanishedEntries;
+            else if (rc != deOk)
+                ++FailedFiles;
         }
     }
     HideProgress();
-    for (int i = TreeDirs->Count() - 1; i >= 0; --i)
-        if (RmDir(StrAt(TreeDirs, i)) != deOk) ++FailedDirs;
+    for (int i = TreeDirs->Count() - 1; i >= 0; --i) {
+        const int rc = RmDir(StrAt(TreeDirs, i));
+        if (rc == dePathNotFound)
+            ++VanishedEntries;
+        else if (rc != deOk)
+            ++FailedDirs;
+    }
 
     if (FailedFiles == 0 && FailedDirs == 0) {
         if (target->Path != source->Path && target->Path.find(source->Path) != std::string::npos) {
@@ -288,6 +315,8 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
             ReadDirectory(target);
         }
         ReadDirectory(source);
+        // Gone before it was reached is what the operator wanted anyway.
+        if (VanishedEntries > 0) InfoBox(VanishedLine());
         return;
     }
     // A file that vanished before it could be erased leaves no directory
@@ -296,6 +325,7 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
     if (FailedFiles > 0) msg += "\r\n" + std::to_string(FailedFiles) + " files";
     msg += "\r\n" + std::to_string(FailedDirs) + " directories!";
     if (SkippedEntries > 0) msg += "\r\n" + SkippedLine();
+    if (VanishedEntries > 0) msg += "\r\n" + VanishedLine();
     InfoBox(msg);
 }
 
@@ -308,6 +338,7 @@ void ResetTreeOperations() {
     FailedFiles = 0;
     FailedDirs = 0;
     SkippedEntries = 0;
+    VanishedEntries = 0;
     TreeFileEntries.clear();
     TreeDirEntries.clear();
 }
