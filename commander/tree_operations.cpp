@@ -196,6 +196,15 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     // Folders this operation made are empty: nothing in them can exist
     // already, so their files need no look for a target of that name.
     std::set<std::string> made;
+    // A copy that fails takes back the folders it made and left empty
+    // (deepest first: a folder is empty once those below it are gone). A
+    // move keeps them: they may be the only place its empty folders went.
+    auto removeEmptyMade = [&] {
+        for (int i = dirs - 1; i >= 0 && !move; --i) {
+            const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
+            if (made.count(rel)) RmDir(target->Path + rel.substr(0, rel.size() - 1));
+        }
+    };
     for (int i = 0; i < dirs; ++i) {
         const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
         if (rel.size() < 2) continue;
@@ -210,6 +219,8 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         const bool usable = found == deOk ? PlainDirectory(rec.Attr) : MkDir(targetDir) == deOk;
         if (!usable) {
             ErrorBox("Cannot Create Directory:\r\n" + targetDir);
+            removeEmptyMade();
+            ReadDirectory(target);
             return;
         }
     }
@@ -219,6 +230,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     SetProgressTexts(opName, "", "", true);
     ShowProgress();
     int moved = 0;
+    bool stopped = false;
     // What went into the folders made here, by DOS name: twins of the source
     // (made by other programs) are one name in the target.
     std::set<std::string> madeNames;
@@ -251,7 +263,10 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
             TMoveOutcome outcome;
             dst.MayVanish = true;
             if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) {
-                if (!outcome.Vanished) break;
+                if (!outcome.Vanished) {
+                    stopped = true;
+                    break;
+                }
                 ++VanishedEntries;
                 StepProgress(entry.Size / CopyChunkSize + 1);
                 continue;
@@ -260,6 +275,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         }
     }
     HideProgress();
+    if (stopped) removeEmptyMade();
     ReadDirectory(target);
 
     std::string report;

@@ -86,3 +86,28 @@ TEST_F(VanishingEntriesTest, EverySpecialEntryLeftOutIsCounted) {
 }
 
 } // namespace
+
+namespace {
+
+// A tree copy that stops at the path length limit takes back the empty
+// folders it made on the way.
+TEST_F(VanishingEntriesTest, ACopyStoppedByThePathLimitLeavesNoEmptyFolders) {
+    std::string rel = "/T";
+    Dir(C + rel);
+    for (int level = 0; level < 5; ++level) {
+        rel += "/" + std::string(60, char('a' + level));
+        Dir(C + rel);
+    }
+    File(C + rel + "/DEEP.NC", "deep");
+    File(C + "/T/TOP.NC", "top");
+    Dir(D + "/KEEP");
+    ShowIn("C:\\", "D:\\");
+    FocusListed("T");
+    Op(foCopy);
+    const std::string asked = AnswerEvery();
+    EXPECT_NE(asked.find("Cannot Create Directory"), std::string::npos) << asked;
+    EXPECT_EQ(Entries(D), std::vector<std::string>{"KEEP"});
+    EXPECT_EQ(Listing(RightPanel), "KEEP");
+}
+
+} // namespace
