@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "tests/commander/commander_ops_fixture.h"
 
 namespace {
@@ -76,6 +77,35 @@ TEST_F(OddNamesTest, AFolderOntoAFileOfItsNameIsRefusedAtOnce) {
         EXPECT_EQ(ReadHost(D + "/JOBS"), "a file, not a folder");
         EXPECT_EQ(ReadHost(C + "/JOBS/A.NC"), "a");
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the commander makes is listed under the name typed, or refused with
+// "Invalid file name.": a leading dot would hide it, a name that is no 8.3
+// name would show as an alias.
+TEST_F(OddNamesTest, NamesTheListingCannotShowAsTypedAreRefused) {
+    File(C + "/PROG.NC", "p");
+    for (const std::string typed : {".JOBS", ".PART.NC", "LONGERNAME.N", "A.B.C"}) {
+        for (int op : {foMakeDir, foRename}) {
+            ShowIn("C:\\", "D:\\");
+            FocusListed("PROG.NC");
+            Op(op);
+            ASSERT_FALSE(ended);
+            ui->Type(typed);
+            ui->Key(kbEnter);
+            EXPECT_TRUE(ui->Contains("Invalid file name.")) << typed << "\n" << Screen();
+            AnswerEvery();
+            EXPECT_EQ(Entries(C), std::vector<std::string>{"PROG.NC"}) << typed;
+        }
+    }
+    // A save under a hidden name is refused too.
+    ReplacingFile out;
+    EXPECT_NE(out.Begin("C:\\.HIDDEN.NC"), deOk);
+    EXPECT_NE(MkDir("C:\\.JOBS"), deOk);
+    EXPECT_EQ(Entries(C), std::vector<std::string>{"PROG.NC"});
 }
 
 } // namespace
