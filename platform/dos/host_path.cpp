@@ -58,6 +58,15 @@ int FindComponent(const std::string& hostDir, const std::string& typed, std::str
     return 0;
 }
 
+} // namespace
+
+int FindHostName(const std::string& hostDir, const std::string& typed, std::string& host) {
+    bool maybeLink = true, taken = false;
+    return FindComponent(hostDir, typed, host, maybeLink, taken);
+}
+
+namespace {
+
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

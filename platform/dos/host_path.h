@@ -55,6 +55,11 @@ void ForgetResolvedFolders();
 
 std::string JoinHost(const std::string& dir, const std::string& name);
 
+// The host name of the entry a typed name means in a host folder, as a
+// path's last component is looked up (exactly, by its DOS name, ignoring
+// case); 0, ENOENT or another errno. No drive rule is applied.
+int FindHostName(const std::string& hostDir, const std::string& typed, std::string& host);
+
 // The canonical host folder of a drive, or empty when it is not a drive.
 std::string DriveRoot(int drive);
 // The same without looking whether the folder still exists, for a path

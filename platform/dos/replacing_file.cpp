@@ -11,6 +11,7 @@
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
 #include "platform/dos/temporary_names.h"
+#include "platform/signals/end_signals.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,51 +30,30 @@ namespace {
 // ---- named temporaries removed when a signal ends the program ----
 //
 // Where the file system cannot hold an unnamed file, the temporary has a
-// name until it is renamed; a handler removes it before the signal goes on
-// to whatever handled it before (the terminal's restore, then the default).
+// name until it is renamed; the end of the program removes it, from a
+// handler too, so everything here is plain data.
 
 constexpr int kSlots = 8;
 char g_temps[kSlots][PATH_MAX];
 volatile sig_atomic_t g_tempUsed[kSlots];
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_prev[NSIG];
-bool g_ours[NSIG];
 int g_tempCount = 0;
 
-void OnEndSignal(int sig) {
-    const int savedErrno = errno;
+void RemoveTemps(const EndCause&) {
     for (int i = 0; i < kSlots; ++i)
         if (g_tempUsed[i]) {
             unlink(g_temps[i]);
             g_tempUsed[i] = 0;
         }
-    sigaction(sig, &g_prev[sig], nullptr);
-    g_ours[sig] = false;
-    raise(sig);
-    errno = savedErrno;
 }
 
 void InstallTempHandlers() {
-    for (int sig : kEndSignals) {
-        struct sigaction old {};
-        sigaction(sig, nullptr, &old);
-        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue; // nohup
-        struct sigaction sa {};
-        sa.sa_handler = OnEndSignal;
-        sa.sa_flags = SA_RESTART;
-        sigemptyset(&sa.sa_mask);
-        g_prev[sig] = old;
-        g_ours[sig] = true;
-        sigaction(sig, &sa, nullptr);
-    }
+    EndSignalsInstall();
+    EndSignalsSetCleanup(esTemporaries, {nullptr, RemoveTemps});
 }
 
 void RemoveTempHandlers() {
-    for (int sig : kEndSignals)
-        if (g_ours[sig]) {
-            sigaction(sig, &g_prev[sig], nullptr);
-            g_ours[sig] = false;
-        }
+    EndSignalsSetCleanup(esTemporaries, {});
 }
 
 int RegisterTemp(const std::string& path) {
@@ -262,6 +242,15 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     return Start(r.Drive, r.HostPath, hostName, exists, rule, expect);
 }
 
+int ReplacingFile::BeginOwnFile(const std::string& hostPath) {
+    Abandon();
+    ClearHostError();
+    Why.clear();
+    struct stat st {};
+    const bool exists = lstat(hostPath.c_str(), &st) == 0;
+    return Start(-1, DirOf(hostPath), BaseOf(hostPath), exists, rrAny, nullptr);
+}
+
 int ReplacingFile::Start(int drive, const std::string& hostDir, const std::string& leaf,
                          bool leafExists, ReplaceRule rule, const HostIdentity* expect) {
     Rule = rule;
@@ -324,11 +313,15 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
     // folder to open and close for every file of a tree copy), inside the
     // drive like any file opened.
     bool outside = false;
+    // No drive: one of the program's own files, opened where it is.
+    auto openFolder = [&](int flags, unsigned mode) {
+        return drive < 0 ? open(Folder.c_str(), flags, static_cast<mode_t>(mode))
+                         : OpenInsideDrive(Folder, drive, flags, mode, outside);
+    };
     if (ProcFdUsable()) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = OpenInsideDrive(Folder, drive, O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode,
-                             outside);
+        Fd = openFolder(O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode);
         if (outside) return Fail(dePathNotFound, "It leads out of the drive");
         if (Fd >= 0) {
             Unnamed = true;
@@ -337,7 +330,7 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
     }
-    DirFd = OpenInsideDrive(Folder, drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, outside);
+    DirFd = openFolder(O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (outside) return Fail(dePathNotFound, "It leads out of the drive");
     if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
     // A signal during the create (a long wait on a file server) would

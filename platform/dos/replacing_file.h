@@ -39,6 +39,9 @@ public:
     // source's own name rather than the alias it was listed by.
     int BeginHostName(const std::string& dosDir, const std::string& hostName, ReplaceRule rule,
                       const HostIdentity* expect = nullptr);
+    // One of the program's own files, at a host path with no link left on
+    // its name: no drive holds it, so none confines it.
+    int BeginOwnFile(const std::string& hostPath);
 
     // Fewer bytes than asked with result 0 on a full disk, as DosFile does.
     int Write(const void* buf, uint32_t count, uint32_t& done);

@@ -1,6 +1,9 @@
 #include "platform/ui/program.h"
 
+#include "platform/signals/end_signals.h"
+
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,29 +258,28 @@ void TProgram::DosShell() {
     }
     // A shell without job control shares our process group: its Ctrl-C and
     // Ctrl-\ would end the program with its editors. While it runs they are
-    // the shell's alone, as for any program that runs a command and waits.
-    struct sigaction ignore {
-    }, oldInt{}, oldQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
+    // the shell's alone, as for any program that runs a command and waits;
+    // the shell gets them at their defaults (exec resets a caught signal,
+    // and one ignored from the start stays so).
+    EndSignalsHoldKeyboard(true);
     pid_t pid = fork();
     if (pid == 0) {
-        // The shell gets them as the program had them (exec resets a
-        // handler to the default; one ignored from the start stays so).
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGQUIT, &oldQuit, nullptr);
         execl(shell, shell, static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid > 0) {
+        // An end signal meanwhile ends the program in order, its editors'
+        // recovery included, without waiting for the shell.
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        for (;;) {
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid || (r < 0 && errno != EINTR)) break;
+            pollfd wake{EndSignalWakeFd(), POLLIN, 0};
+            poll(&wake, wake.fd >= 0 ? 1 : 0, 50);
+            EndProgramIfPending();
         }
     }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
+    EndSignalsHoldKeyboard(false);
     Resume();
 }
 
@@ -315,6 +317,13 @@ void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
         SetScreenSize(Term.Width(), Term.Height());
         event.What = evNothing;
         break;
+    case TermEventKind::Paste: {
+        // One paste is handled before the next event is read.
+        static std::string pasted;
+        pasted = te.Text;
+        event = TEvent::Command(cmPasteText, &pasted);
+        break;
+    }
     case TermEventKind::None:
         break;
     }
@@ -419,7 +428,12 @@ void TProgram::Idle() {
 }
 
 void TProgram::Run() {
+    // From here on the event loop looks for an end signal between events
+    // (the terminal's wait wakes for it), so that the program ends with
+    // every part of it whole.
+    EndSignalsDefer(true);
     Execute();
+    EndSignalsDefer(false);
 }
 
 void TProgram::AbortAll() {
