@@ -19,13 +19,13 @@ TEST_F(BigFileViewTest, BothViewersSayAFileIsTooBigToView) {
     ASSERT_EQ(ftruncate(fd, 3100000000LL), 0); // sparse: no disk needed
     close(fd);
     ShowIn("C:\\", "D:\\");
-    FocusListed("HUGE.BIN");
+    FocusShown("HUGE.BIN");
     for (void (*view)() : {&ViewHex, &ViewText}) {
         Run(view);
         ASSERT_FALSE(ended);
         EXPECT_TRUE(ui->Contains("Too big to view: 3.1 GB")) << Screen();
         EXPECT_FALSE(ui->Contains("Cannot Open")) << Screen();
-        AnswerEvery();
+        AnswerAll();
     }
 }
 

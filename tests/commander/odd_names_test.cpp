@@ -23,7 +23,7 @@ TEST_F(OddNamesTest, CopiesKeepNamesWithControlCharacters) {
     for (int i = 0; i < int(names.size()); ++i) {
         ui->Call([&] { LeftPanel->FocusItem(i); });
         Op(foCopy);
-        AnswerEvery();
+        AnswerAll();
     }
     std::vector<std::string> expected = names;
     std::sort(expected.begin(), expected.end());
@@ -41,14 +41,14 @@ TEST_F(OddNamesTest, ATreeCopyNeverReplacesAnEntryThatOnlySharesTheAlias) {
     File(D + "/T/CR_X~1.NC", "an unrelated file of the target");
     File(D + "/T/PROG.NC", "old prog");
     ShowIn("C:\\", "D:\\");
-    FocusListed("T");
+    FocusShown("T");
     Op(foCopy);
     // Copy anyway, the tree question, then OverwriteAll (the second choice).
     for (int i = 0; i < 3 && !ended; ++i) {
         if (ui->Contains("OverwriteMethod")) ui->Key(kbDown);
         ui->Key(kbEnter);
     }
-    AnswerEvery();
+    AnswerAll();
     EXPECT_EQ(ReadHost(D + "/T/CR_X~1.NC"), "an unrelated file of the target");
     EXPECT_EQ(ReadHost(D + "/T/cr\rx.nc"), "the source");
     EXPECT_EQ(ReadHost(D + "/T/PROG.NC"), "new prog");
@@ -66,12 +66,12 @@ TEST_F(OddNamesTest, AFolderOntoAFileOfItsNameIsRefusedAtOnce) {
     File(D + "/JOBS", "a file, not a folder");
     for (int op : {foCopy, foMove}) {
         ShowIn("C:\\", "D:\\");
-        FocusListed("JOBS");
+        FocusShown("JOBS");
         Op(op);
         ASSERT_FALSE(ended);
         EXPECT_TRUE(ui->Contains("Cannot Create Directory")) << Screen();
         EXPECT_TRUE(ui->Contains("A file has that name.")) << Screen();
-        const std::string asked = AnswerEvery();
+        const std::string asked = AnswerAll();
         EXPECT_EQ(asked.find("OverwriteMethod"), std::string::npos) << asked;
         EXPECT_EQ(asked.find("Anyway"), std::string::npos) << asked;
         EXPECT_EQ(ReadHost(D + "/JOBS"), "a file, not a folder");
@@ -91,13 +91,13 @@ TEST_F(OddNamesTest, NamesTheListingCannotShowAsTypedAreRefused) {
     for (const std::string typed : {".JOBS", ".PART.NC", "LONGERNAME.N", "A.B.C"}) {
         for (int op : {foMakeDir, foRename}) {
             ShowIn("C:\\", "D:\\");
-            FocusListed("PROG.NC");
+            FocusShown("PROG.NC");
             Op(op);
             ASSERT_FALSE(ended);
             ui->Type(typed);
             ui->Key(kbEnter);
             EXPECT_TRUE(ui->Contains("Invalid file name.")) << typed << "\n" << Screen();
-            AnswerEvery();
+            AnswerAll();
             EXPECT_EQ(Entries(C), std::vector<std::string>{"PROG.NC"}) << typed;
         }
     }

@@ -28,7 +28,7 @@ protected:
         }
         EXPECT_TRUE(ui->Contains("directories and")) << Screen();
         fn();
-        return seen + AnswerEvery();
+        return seen + AnswerAll();
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(VanishingEntriesTest, AFileGoneAfterTheTreeQuestionIsSkippedAndTheCopyGoe
     Dir(C + "/CHT");
     for (const char* f : {"A.TXT", "B.TXT", "C.TXT"}) File(C + "/CHT/" + f, f);
     ShowIn("C:\\", "D:\\");
-    FocusListed("CHT");
+    FocusShown("CHT");
     Op(foCopy);
     const std::string asked = AnswerWith([&] { unlink((C + "/CHT/B.TXT").c_str()); });
     EXPECT_EQ(asked.find("Cannot Open"), std::string::npos) << asked;
@@ -49,7 +49,7 @@ TEST_F(VanishingEntriesTest, ATreeDeleteWhereAFileVanishedIsNoFailure) {
     Dir(C + "/CHT/SUB");
     for (const char* f : {"A.TXT", "B.TXT", "SUB/C.TXT"}) File(C + "/CHT/" + f, f);
     ShowIn("C:\\", "C:\\");
-    FocusListed("CHT");
+    FocusShown("CHT");
     Op(foDelete);
     const std::string asked = AnswerWith([&] { unlink((C + "/CHT/B.TXT").c_str()); });
     EXPECT_EQ(asked.find("Cannot delete"), std::string::npos) << asked;
@@ -78,9 +78,9 @@ TEST_F(VanishingEntriesTest, EverySpecialEntryLeftOutIsCounted) {
     ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     close(s);
     ShowIn("C:\\", "D:\\");
-    FocusListed("SRC");
+    FocusShown("SRC");
     Op(foCopy);
-    const std::string asked = AnswerEvery();
+    const std::string asked = AnswerAll();
     EXPECT_NE(asked.find("5 special entries skipped"), std::string::npos) << asked;
     EXPECT_EQ(Entries(D + "/SRC"), std::vector<std::string>{"A.NC"});
 }
@@ -102,9 +102,9 @@ TEST_F(VanishingEntriesTest, ACopyStoppedByThePathLimitLeavesNoEmptyFolders) {
     File(C + "/T/TOP.NC", "top");
     Dir(D + "/KEEP");
     ShowIn("C:\\", "D:\\");
-    FocusListed("T");
+    FocusShown("T");
     Op(foCopy);
-    const std::string asked = AnswerEvery();
+    const std::string asked = AnswerAll();
     EXPECT_NE(asked.find("Cannot Create Directory"), std::string::npos) << asked;
     EXPECT_EQ(Entries(D), std::vector<std::string>{"KEEP"});
     EXPECT_EQ(Listing(RightPanel), "KEEP");
