@@ -28,6 +28,15 @@
 
 TEditWindow* ClipboardWindow = nullptr;
 
+namespace {
+
+TView* WithHelp(TView* dialog, uint16_t helpCtx) {
+    dialog->HelpCtx = helpCtx;
+    return dialog;
+}
+
+} // namespace
+
 TCncApp::TCncApp(Terminal& terminal)
     : TApplication(terminal, &TCncApp::InitStatusLine, &TCncApp::InitMenuBar) {
     // The framework's own memory test is the DOS layer's.
@@ -80,9 +89,16 @@ TMenuView* TCncApp::InitMenuBar(TRect r) {
 
 TStatusLine* TCncApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
+    // In a modal dialog the desktop's keys would do nothing (its commands
+    // are dropped there): only help, and the keyboard's move for a dialog
+    // the screen is too small for.
+    TStatusDef* inDialog =
+        new TStatusDef(hcFirstDialog, 0xFFFF,
+                       new TStatusItem("~F1~ Help", kbF1, cmHelpHere,
+                                       new TStatusItem("", kbCtrlF5, cmResize)));
     return new TStatusLine(
         r, new TStatusDef(
-               0, 0xFFFF,
+               0, hcFirstDialog - 1,
                new TStatusItem(
                    "~F2~ Save", kbF2, cmSave,
                    new TStatusItem(
@@ -97,16 +113,33 @@ TStatusLine* TCncApp::InitStatusLine(TRect r) {
                                        "~Alt-D~ CNCDialog", kbAltD, cmCncDialog,
                                        new TStatusItem(
                                            "~F10~ Menu", kbF10, cmMenu,
+                                           // Shown where the line has room for it
+                                           // whole (not at 80 columns).
                                            new TStatusItem(
-                                               "", kbCtrlF5, cmResize,
-                                               new TStatusItem("", kbCtrlF10, cmSetup,
-                                                               new TStatusItem("", kbCtrlF8,
-                                                                               cmPortTest)))))))))),
-               nullptr));
+                                               "~F1~ Help", kbF1, cmHelpHere,
+                                               new TStatusItem(
+                                                   "", kbCtrlF5, cmResize,
+                                                   new TStatusItem(
+                                                       "", kbCtrlF10, cmSetup,
+                                                       new TStatusItem("", kbCtrlF8,
+                                                                       cmPortTest))))))))))),
+               inDialog));
 }
 
 void TCncApp::OutOfMemory() {
     MessageBox("Not enough memory for this operation!", mfError | mfOKButton);
+}
+
+void TCncApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+    // F1 is taken here, at every level of modal loops, so that the help
+    // opens over the dialog in front, at its section, instead of reaching a
+    // dialog that would drop the command.
+    if (event.What == evCommand && event.Message.Command == cmHelpHere) {
+        ClearEvent(event);
+        TView* front = TopView();
+        ShowProgramHelpAt(front ? front->GetHelpCtx() : hcNoContext);
+    }
 }
 
 void TCncApp::Idle() {
@@ -120,6 +153,7 @@ TEditWindow* TCncApp::OpenEditorWindow(const std::string& fileName, bool visible
     // open some other file, or none.
     if (!Desktop) return nullptr;
     auto* w = new TEditWindow(Desktop->GetExtent(), fileName, wnNoNumber);
+    w->HelpCtx = hcEditor;
     if (!visible) w->Hide();
     return static_cast<TEditWindow*>(InsertWindow(w));
 }
@@ -127,13 +161,13 @@ TEditWindow* TCncApp::OpenEditorWindow(const std::string& fileName, bool visible
 bool TCncApp::RunTool(uint16_t command) {
     switch (command) {
     case cmCalculator:
-        ExecuteDialog(new TCalculatorDialog(), nullptr);
+        ExecuteDialog(WithHelp(new TCalculatorDialog(), hcCalculatorDialog), nullptr);
         break;
     case cmDateTime:
-        ExecuteDialog(new TDateTimeDialog(), nullptr);
+        ExecuteDialog(WithHelp(new TDateTimeDialog(), hcDateTimeDialog), nullptr);
         break;
     case cmCncDialog:
-        ExecuteDialog(new TCncDialog(), nullptr);
+        ExecuteDialog(WithHelp(new TCncDialog(), hcTransferDialog), nullptr);
         break;
     case cmHelp:
         ShowProgramHelp();
@@ -142,10 +176,12 @@ bool TCncApp::RunTool(uint16_t command) {
         RunSetup();
         break;
     case cmPortTest:
-        if (MayRunPortTest()) ExecuteDialog(new TPortTestDialog(), nullptr);
+        if (MayRunPortTest())
+            ExecuteDialog(WithHelp(new TPortTestDialog(), hcPortTestDialog), nullptr);
         break;
     case cmCommander:
-        ExecuteDialog(new TCommanderDialog(ProgramDir + "VivEvuz.hlp"), nullptr);
+        ExecuteDialog(WithHelp(new TCommanderDialog(ProgramDir + "VivEvuz.hlp"), hcCommanderDialog),
+                      nullptr);
         break;
     default:
         return false;

@@ -15,6 +15,7 @@ public:
     ~TCncApp() override;
 
     void HandleEvent(TEvent& event) override;
+    void GetEvent(TEvent& event) override;
     void Idle() override;
     static TMenuView* InitMenuBar(TRect r);
     static TStatusLine* InitStatusLine(TRect r);
