@@ -96,6 +96,14 @@ TStatusLine* TCncApp::InitStatusLine(TRect r) {
         new TStatusDef(hcFirstDialog, 0xFFFF,
                        new TStatusItem("~F1~ Help", kbF1, cmHelpHere,
                                        new TStatusItem("", kbCtrlF5, cmResize)));
+    // The calculator's clear, whichever of its buttons has the focus (Space
+    // presses the focused one).
+    TStatusDef* inCalculator = new TStatusDef(
+        hcCalculatorDialog, hcCalculatorDialog,
+        new TStatusItem("~F1~ Help", kbF1, cmHelpHere,
+                        new TStatusItem("~Del~ Clear", kbDel, cmCalcClear,
+                                        new TStatusItem("", kbCtrlF5, cmResize))),
+        inDialog);
     return new TStatusLine(
         r, new TStatusDef(
                0, hcFirstDialog - 1,
@@ -123,7 +131,7 @@ TStatusLine* TCncApp::InitStatusLine(TRect r) {
                                                        "", kbCtrlF10, cmSetup,
                                                        new TStatusItem("", kbCtrlF8,
                                                                        cmPortTest))))))))))),
-               inDialog));
+               inCalculator));
 }
 
 void TCncApp::OutOfMemory() {

@@ -188,6 +188,7 @@ int HelpSectionOf(uint16_t helpCtx) {
     case hcCommanderDialog:
         return 8;
     case hcCalculatorDialog:
+    case hcCalcStackDialog:
         return 9;
     case hcDateTimeDialog:
         return 10;

@@ -110,3 +110,4 @@ constexpr uint16_t hcPortTestDialog = 1003;
 constexpr uint16_t hcCommanderDialog = 1004;
 constexpr uint16_t hcCalculatorDialog = 1005;
 constexpr uint16_t hcDateTimeDialog = 1006;
+constexpr uint16_t hcCalcStackDialog = 1007;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/cnc_app.h"
 #include "program/commands.h"
@@ -88,12 +89,18 @@ TEST_F(HelpHere, F1OpensTheHelpAtTheSectionOfWhatIsInFront) {
 TEST_F(HelpHere, ADialogsStatusLineOffersOnlyWhatWorksThere) {
     Start();
     EXPECT_EQ(ui->Row(24).substr(0, 20), " F2 Save  F3 Open  A");
-    for (uint16_t tool : {cmCalculator, cmCncDialog, cmCommander}) {
+    const std::pair<uint16_t, const char*> tools[] = {
+        {cmCalculator, " F1 Help  Del Clear"},
+        {cmCncDialog, " F1 Help"},
+        {cmCommander, " F1 Help"},
+        {cmDateTime, " F1 Help"},
+    };
+    for (const auto& [tool, keys] : tools) {
         SCOPED_TRACE(tool);
         ui->Command(tool);
         std::string line = ui->Row(24);
         while (!line.empty() && line.back() == ' ') line.pop_back();
-        EXPECT_EQ(line, " F1 Help") << DumpScreen(ui->Term());
+        EXPECT_EQ(line, keys) << DumpScreen(ui->Term());
         ui->Key(kbEsc);
     }
     // F1 inside the help has nothing more to open.
@@ -102,6 +109,20 @@ TEST_F(HelpHere, ADialogsStatusLineOffersOnlyWhatWorksThere) {
     ui->Key(kbF1);
     ui->Key(kbEsc);
     EXPECT_FALSE(HelpOpen()) << "a second help opened over the first\n" << DumpScreen(ui->Term());
+}
+
+// Once a click has moved the focus onto a digit, Space presses that digit
+// again; Del clears whatever has the focus.
+TEST_F(HelpHere, TheCalculatorClearsFromTheKeyboardWhateverHasTheFocus) {
+    Start();
+    ui->Command(cmCalculator);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ui->Term().Find(" 7 ", x, y)) << DumpScreen(ui->Term());
+    ui->Click(x + 1, y);
+    ui->Type(" ");
+    ASSERT_TRUE(ui->Contains("77")) << DumpScreen(ui->Term());
+    ui->Key(kbDel);
+    EXPECT_FALSE(ui->Contains("77")) << DumpScreen(ui->Term());
 }
 
 // At 80 columns the desktop's line is full; a wider screen shows F1 too.
