@@ -1,5 +1,7 @@
 #include "app/cnc_app.h"
 
+#include <algorithm>
+
 #include "program/commands.h"
 #include "program/program_state.h"
 #include "calc/calculator_dialog.h"
@@ -47,6 +49,7 @@ TCncApp::TCncApp(Terminal& terminal)
     Insert(DateView);
     ClockView = new TClockView(TRect(r.B.X - 6, r.A.Y, r.B.X, r.A.Y + 1));
     Insert(ClockView);
+    ShowIndicatorsThatFit();
 
     DisableCommands(
         {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmFind, cmReplace, cmSearchAgain});
@@ -132,6 +135,25 @@ TStatusLine* TCncApp::InitStatusLine(TRect r) {
                                                        new TStatusItem("", kbCtrlF8,
                                                                        cmPortTest))))))))))),
                inCalculator));
+}
+
+void TCncApp::ChangeBounds(const TRect& bounds) {
+    TApplication::ChangeBounds(bounds);
+    ShowIndicatorsThatFit();
+}
+
+void TCncApp::ShowIndicatorsThatFit() {
+    // The menu titles come first: an indicator that would cover one (on a
+    // narrow screen) is hidden until the screen is wide enough again.
+    int titlesEnd = 0;
+    if (auto* bar = dynamic_cast<TMenuBar*>(MenuBar); bar && bar->Menu)
+        for (TMenuItem* i = bar->Menu->Items; i; i = i->Next)
+            if (!i->IsSeparator()) titlesEnd = std::max(titlesEnd, bar->GetItemRect(i).B.X);
+    for (TView* v : {static_cast<TView*>(DateView), static_cast<TView*>(ClockView)}) {
+        if (!v) continue;
+        const bool fits = v->Origin.X >= titlesEnd;
+        if (fits != ((v->State & sfVisible) != 0)) v->SetState(sfVisible, fits);
+    }
 }
 
 void TCncApp::OutOfMemory() {

@@ -20,6 +20,7 @@ public:
     static TMenuView* InitMenuBar(TRect r);
     static TStatusLine* InitStatusLine(TRect r);
     void OutOfMemory() override;
+    void ChangeBounds(const TRect& bounds) override;
 
     // An editor window covering the desktop on fileName (empty: untitled),
     // inserted through the memory check; null when it could not be.
@@ -27,6 +28,7 @@ public:
 
 protected:
     void OpenFile();
+    void ShowIndicatorsThatFit();
     // Opens the tool of a tool command; false for any other command. Tests
     // override it to see which commands arrive.
     virtual bool RunTool(uint16_t command);

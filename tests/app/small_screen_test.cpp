@@ -93,4 +93,88 @@ TEST_F(SmallScreenTest, EveryViewReturnsToItsLayoutAfterOneByOne) {
     }
 }
 
+// Cells the program never wrote after a size change keep the terminal's
+// blank (light grey on black), which no view of the desktop uses.
+int UnpaintedCells(HeadlessTerminal& t) {
+    int n = 0;
+    for (int y = 0; y < t.Height(); ++y)
+        for (int x = 0; x < t.Width(); ++x)
+            if (t.AttrAt(x, y) == 0x07 && t.CharAt(x, y) == ' ') ++n;
+    return n;
+}
+
+void TileTwoEditors(UiHarness& ui) {
+    ui.Command(cmNew);
+    ui.Command(cmNew);
+    ui.Command(cmTile);
+}
+
+TEST_F(SmallScreenTest, EveryCellIsPaintedAfterASizeChange) {
+    const Scene scenes[] = {
+        {"two tiled editors", TileTwoEditors},
+        {"the calculator", [](UiHarness& u) { u.Command(cmCalculator); }},
+        {"the date and time dialog", [](UiHarness& u) { u.Command(cmDateTime); }},
+    };
+    for (const Scene& s : scenes) {
+        SCOPED_TRACE(s.Name);
+        s.Build(ui);
+        ASSERT_EQ(UnpaintedCells(ui.Term()), 0) << DumpScreen(ui.Term());
+        for (auto [w, h] : {std::pair{40, 12}, {60, 20}, {80, 25}}) {
+            Resize(w, h);
+            EXPECT_EQ(UnpaintedCells(ui.Term()), 0) << w << " x " << h << "\n" << DumpScreen(ui.Term());
+        }
+        for (int i = 0; i < 3; ++i) ui.Key(kbEsc);
+        ui.Command(cmCloseAll);
+    }
+}
+
+// A menu that closes leaves nothing of itself on the windows under it.
+TEST_F(SmallScreenTest, AClosedMenuLeavesNothingBehindAfterASizeChange) {
+    TileTwoEditors(ui);
+    Resize(40, 12);
+    const std::string before = ui.Text();
+    ui.Key(kbAltW, 0, kbAltShift);
+    ui.Key(kbEsc);
+    EXPECT_EQ(ui.Text(), before);
+}
+
+// At 40 columns the menu titles come first; the date and the clock show
+// only where they do not cover one.
+TEST_F(SmallScreenTest, IndicatorsGiveWayToTheMenuTitles) {
+    for (auto [w, h] : {std::pair{40, 12}, {50, 12}, {56, 12}, {80, 25}}) {
+        SCOPED_TRACE(w);
+        Resize(w, h);
+        EXPECT_EQ(ui.Term().RowText(0, 0, 37), "  File  Edit  Search  Tools  Windows ");
+    }
+    EXPECT_EQ(ui.Term().RowText(0, 62, 18), "05-03-2021  09:05 ");
+}
+
+// A dialog is kept inside the screen as it shrinks: moved in, not cut; one
+// taller than the screen starts at its top and the keyboard's move brings
+// the rest into view.
+TEST_F(SmallScreenTest, ADialogStaysInsideTheScreenAndCanBeMovedToItsRest) {
+    ui.Command(cmCalculator);
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(ui.Term().Find("Calculator", x0, y0));
+    Resize(40, 12);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ui.Term().Find("Calculator", x, y)) << DumpScreen(ui.Term());
+    EXPECT_EQ(y, 1) << "its top at the top of the desktop";
+    // The calculator is 44 wide: its left edge at the screen's left edge.
+    EXPECT_EQ(ui.Term().RowText(1, 0, 1), "\xE2\x95\x94") << DumpScreen(ui.Term());
+    Resize(80, 25);
+    ASSERT_TRUE(ui.Term().Find("Calculator", x, y));
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(y, y0) << "back in the middle";
+    ui.Key(kbEsc);
+
+    ui.Command(cmDateTime);
+    Resize(40, 12);
+    ASSERT_FALSE(ui.Contains("Update")) << DumpScreen(ui.Term());
+    ui.Key(kbCtrlF5);
+    for (int i = 0; i < 8; ++i) ui.Key(kbUp);
+    ui.Key(kbEnter);
+    EXPECT_TRUE(ui.Contains("Update")) << DumpScreen(ui.Term());
+}
+
 } // namespace
