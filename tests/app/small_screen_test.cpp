@@ -128,6 +128,30 @@ TEST_F(SmallScreenTest, EveryCellIsPaintedAfterASizeChange) {
     }
 }
 
+// An editor's cursor stays in view when the screen grows and shrinks back:
+// the screen is the one before, cursor line included.
+TEST_F(SmallScreenTest, AnEditorsCursorStaysInViewThroughASizeChange) {
+    ui.Command(cmNew);
+    std::string text;
+    for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + "\r";
+    ui.Input([&](HeadlessTerminal& t) {
+        for (char c : text) {
+            if (c == '\r')
+                t.PushKey(kbEnter, '\r', 0);
+            else
+                t.PushKey(0, static_cast<uint8_t>(c), 0);
+        }
+    });
+    ui.Type("end");
+    ui.Key(kbCtrlPgDn);
+    const std::string before = ui.Text();
+    ASSERT_TRUE(ui.Contains("end")) << DumpScreen(ui.Term());
+    Resize(80, 72);
+    Resize(80, 25);
+    EXPECT_TRUE(ui.Contains("end")) << "the cursor's line is off the view\n" << DumpScreen(ui.Term());
+    EXPECT_EQ(ui.Text(), before);
+}
+
 // A menu that closes leaves nothing of itself on the windows under it.
 TEST_F(SmallScreenTest, AClosedMenuLeavesNothingBehindAfterASizeChange) {
     TileTwoEditors(ui);

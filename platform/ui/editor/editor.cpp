@@ -431,7 +431,9 @@ void TEditor::Update(bool track) {
 
 void TEditor::ChangeBounds(const TRect& bounds) {
     SetBounds(bounds);
-    Update(false);
+    // The cursor stays in view, as after a key; on no room at all there is
+    // nothing to follow (and the view must come back as it was).
+    Update(Size.X > 0 && Size.Y > 0);
 }
 
 void TEditor::SetCmdState(uint16_t command, bool enable) {
