@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,8 +290,15 @@ void TProgram::DosShell() {
     if (pid > 0) {
         int err = 0;
         if (report[0] >= 0 && read(report[0], &err, sizeof err) == sizeof err) failure = err;
+        // An end signal meanwhile ends the program in order, its editors'
+        // recovery included, without waiting for the shell.
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        for (;;) {
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid || (r < 0 && errno != EINTR)) break;
+            pollfd wake{EndSignalWakeFd(), POLLIN, 0};
+            poll(&wake, wake.fd >= 0 ? 1 : 0, 50);
+            EndProgramIfPending();
         }
     }
     if (report[0] >= 0) close(report[0]);
