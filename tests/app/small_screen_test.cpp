@@ -152,6 +152,18 @@ TEST_F(SmallScreenTest, AnEditorsCursorStaysInViewThroughASizeChange) {
     EXPECT_EQ(ui.Text(), before);
 }
 
+// More windows than a cascade has steps for: the ones in front are
+// cascaded, and the operator is told how many stay behind.
+TEST_F(SmallScreenTest, ACascadeOfTooManyWindowsCascadesWhatFitsAndSaysSo) {
+    for (int i = 0; i < 30; ++i) ui.Command(cmNew);
+    ui.Command(cmCascade);
+    EXPECT_TRUE(ui.Contains("12 of the 30 windows did not fit")) << DumpScreen(ui.Term());
+    ui.Key(kbEnter);
+    // 18 steps of one cell leave the last window its smallest height.
+    EXPECT_NE(ui.Row(18).find("Untitled"), std::string::npos) << DumpScreen(ui.Term());
+    EXPECT_EQ(ui.Term().RowText(18, 17, 1), "\xE2\x95\x94") << "the front window, 17 steps in";
+}
+
 // A menu that closes leaves nothing of itself on the windows under it.
 TEST_F(SmallScreenTest, AClosedMenuLeavesNothingBehindAfterASizeChange) {
     TileTwoEditors(ui);
