@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/cnc_app.h"
@@ -256,13 +257,17 @@ TEST_F(CncAppEditorTest, OpenOfANewNameStartsAnEmptyEditorUnderThatName) {
 
 TEST_F(CncAppEditorTest, OpenStillRefusesANameThatCannotBeAFile) {
     // In a directory that is not there; with a character no file name holds.
-    for (const char* typed : {"NODIR\\NEW.NC", "BAD\"NAME.NC"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NODIR\\NEW.NC", "Path not found."},
+        {"BAD\"NAME.NC", "Invalid file name."},
+    };
+    for (const auto& [typed, refusal] : cases) {
         SCOPED_TRACE(typed);
         ui.Key(kbF3);
         ASSERT_TRUE(ui.Contains("Open file"));
         ui.Type(typed);
         ui.Key(kbEnter);
-        EXPECT_TRUE(ui.Contains("Invalid file name.")) << ui.Text();
+        EXPECT_TRUE(ui.Contains(refusal)) << ui.Text();
         ui.Key(kbEnter); // the box's OK
         EXPECT_TRUE(ui.Contains("Open file")) << "the dialog stays for another try";
         ui.Key(kbEsc);
