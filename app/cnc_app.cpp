@@ -12,6 +12,8 @@
 #include "datetime/datetime_dialog.h"
 #include "datetime/indicators.h"
 #include "dialogs/file_viewer.h"
+#include "dialogs/input_boxes.h"
+#include "dialogs/message_boxes.h"
 #include "platform/dos/memory.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/editor/edit_window.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/editor/editor_dialog.h"
 #include "platform/ui/editor/file_editor.h"
 #include "platform/ui/editor/std_editor_dialog.h"
+#include "platform/ui/format_str.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_view.h"
 #include "platform/ui/message_box.h"
@@ -51,8 +54,8 @@ TCncApp::TCncApp(Terminal& terminal)
     Insert(ClockView);
     ShowIndicatorsThatFit();
 
-    DisableCommands(
-        {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmFind, cmReplace, cmSearchAgain});
+    DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmFind, cmReplace,
+                     cmSearchAgain, cmGotoLine});
     EditorDialog = StdEditorDialog;
     ClipboardWindow = OpenEditorWindow("", false);
     if (ClipboardWindow) {
@@ -73,7 +76,9 @@ TMenuView* TCncApp::InitMenuBar(TRect r) {
     TMenuItem* search =
         NewItem("~F~ind........", "F7", kbF7, cmFind, hcNoContext,
                 NewItem("~R~eplace.....", "F8", kbF8, cmReplace, hcNoContext,
-                        NewItem("~S~earch again", "F9", kbF9, cmSearchAgain, hcNoContext)));
+                        NewItem("~S~earch again", "F9", kbF9, cmSearchAgain, hcNoContext,
+                                NewItem("~G~o to line...", "Alt-G", kbAltG, cmGotoLine,
+                                        hcNoContext))));
     TMenuItem* tools =
         NewItem("Comma~n~der..", "", kbNoKey, cmCommander, hcNoContext,
                 NewItem("~D~ate_Time..", "", kbNoKey, cmDateTime, hcNoContext,
@@ -173,6 +178,13 @@ void TCncApp::GetEvent(TEvent& event) {
 }
 
 void TCncApp::Idle() {
+    // Go to line belongs with the editor's own search commands.
+    if (CommandEnabled(cmFind) != CommandEnabled(cmGotoLine)) {
+        if (CommandEnabled(cmFind))
+            EnableCommand(cmGotoLine);
+        else
+            DisableCommand(cmGotoLine);
+    }
     TApplication::Idle();
     if (ClockView) ClockView->Update();
     if (DateView) DateView->Update();
@@ -219,6 +231,30 @@ bool TCncApp::RunTool(uint16_t command) {
     return true;
 }
 
+void TCncApp::GoToLine() {
+    auto* w = Desktop ? dynamic_cast<TEditWindow*>(Desktop->Current) : nullptr;
+    if (!w || !w->Editor) return;
+    TEditor* editor = w->Editor;
+    std::string typed;
+    if (InputBox("Go to line", "~L~ine number", typed, 7) == cmCancel) return;
+    int line = 0;
+    bool number = !typed.empty();
+    for (char c : typed) {
+        if (c < '0' || c > '9' || line > 999999) {
+            number = false;
+            break;
+        }
+        line = line * 10 + (c - '0');
+    }
+    if (!number || line < 1 || line > editor->LineCount()) {
+        ErrorBox(FormatStr("There is no line %s.\rThe text has lines 1 to %d.",
+                           {typed, static_cast<long>(editor->LineCount())}));
+        return;
+    }
+    editor->SetCurPtr(editor->LineToPtr(line - 1), false);
+    editor->Update(true);
+}
+
 void TCncApp::OpenFile() {
     std::string name = "*.*";
     // A name that does not exist yet opens an empty editor under it: that
@@ -236,6 +272,9 @@ void TCncApp::HandleEvent(TEvent& event) {
         break;
     case cmNew:
         OpenEditorWindow("", true);
+        break;
+    case cmGotoLine:
+        GoToLine();
         break;
     case cmChangeDir:
         ExecuteDialog(new TChDirDialog(cdNormal, 0), nullptr);

@@ -28,6 +28,8 @@ public:
 
 protected:
     void OpenFile();
+    // The cursor of the editor in front to the line the operator names.
+    void GoToLine();
     void ShowIndicatorsThatFit();
     // Opens the tool of a tool command; false for any other command. Tests
     // override it to see which commands arrive.

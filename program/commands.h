@@ -19,6 +19,9 @@ constexpr uint16_t cmStopTransfer = 241;
 constexpr uint16_t cmInitTransfer = 242;
 constexpr uint16_t cmLoadFile = 246;
 constexpr uint16_t cmCncDialog = 247;
+// Search menu: the cursor of the editor in front to a line (a controller's
+// error names one). Below 256: dimmed without an editor.
+constexpr uint16_t cmGotoLine = 248;
 
 // File commander.
 constexpr uint16_t cmLeftOptions = 1001;

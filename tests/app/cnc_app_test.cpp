@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,42 @@ protected:
         InitDrives();
     }
 };
+
+// A controller's error names a line: Search, Go to line (Alt-G) takes the
+// editor's cursor there; a line the text does not have is refused, saying
+// which there are. Without an editor the item is dimmed.
+TEST_F(CncAppEditorTest, GoToLineMovesTheCursorToTheLineNamed) {
+    bool enabled = true;
+    ui.Call([&] { enabled = TView::CommandEnabled(cmGotoLine); });
+    EXPECT_FALSE(enabled);
+    ui.Command(cmNew);
+    ui.Input([](HeadlessTerminal& t) {
+        for (int i = 1; i <= 30; ++i) {
+            t.PushKey(0, 'N', 0);
+            for (char c : std::to_string(i * 10)) t.PushKey(0, static_cast<uint8_t>(c), 0);
+            t.PushKey(kbEnter, '\r', 0);
+        }
+    });
+    ui.Key(kbAltG, 0, kbAltShift);
+    ASSERT_TRUE(ui.Contains("Go to line")) << ui.Text();
+    ui.Type("12");
+    ui.Key(kbEnter, 13);
+    EXPECT_FALSE(ui.Contains("Go to line"));
+    EXPECT_NE(ui.Row(23).find(" 12:1 "), std::string::npos) << ui.Row(23);
+    ui.Type("X");
+    EXPECT_TRUE(ui.Contains("XN120")) << "typing goes on at the start of line 12\n" << ui.Text();
+
+    for (const char* bad : {"99", "0", "twelve"}) {
+        SCOPED_TRACE(bad);
+        ui.Key(kbAltG, 0, kbAltShift);
+        ui.Type(bad);
+        ui.Key(kbEnter, 13);
+        EXPECT_TRUE(ui.Contains(std::string("There is no line ") + bad + ".")) << ui.Text();
+        EXPECT_TRUE(ui.Contains("lines 1 to 31.")) << ui.Text();
+        ui.Key(kbEnter, 13);
+        EXPECT_NE(ui.Row(23).find(" 12:2 "), std::string::npos) << "the cursor stays";
+    }
+}
 
 TEST_F(CncAppEditorTest, OpenFileDialogOnStarDotStarAndEscOpensNothing) {
     ui.Key(kbF3);
