@@ -1,6 +1,7 @@
 #include "app/cnc_app.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "program/commands.h"
 #include "program/program_state.h"
@@ -15,7 +16,12 @@
 #include "dialogs/input_boxes.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/memory.h"
+#include "platform/ui/button.h"
+#include "platform/ui/collections.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/editor/edit_window.h"
 #include "platform/ui/editor/editor.h"
 #include "platform/ui/editor/editor_dialog.h"
@@ -92,7 +98,10 @@ TMenuView* TCncApp::InitMenuBar(TRect r) {
                        NewSubMenu("~S~earch", hcNoContext, NewMenu(search),
                                   NewSubMenu("~T~ools", hcNoContext, NewMenu(tools),
                                              NewSubMenu("~W~indows", hcNoContext,
-                                                        NewMenu(StdWindowMenuItems(nullptr)))))))));
+                                                        NewMenu(StdWindowMenuItems(NewLine(
+                                                            NewItem("~L~ist...", "Alt+0", kbAlt0,
+                                                                    cmWindowList,
+                                                                    hcNoContext)))))))))));
 }
 
 TStatusLine* TCncApp::InitStatusLine(TRect r) {
@@ -255,6 +264,39 @@ void TCncApp::GoToLine() {
     editor->Update(true);
 }
 
+void TCncApp::ShowWindowList() {
+    if (!Desktop) return;
+    // Front to back, as F6 goes through them; the hidden clipboard is none.
+    std::vector<TWindow*> windows;
+    for (auto it = Desktop->Subviews.rbegin(); it != Desktop->Subviews.rend(); ++it) {
+        auto* w = dynamic_cast<TWindow*>(*it);
+        if (w && (w->State & sfVisible) && (w->Options & ofSelectable)) windows.push_back(w);
+    }
+    if (windows.empty()) {
+        InfoBox("No window is open.");
+        return;
+    }
+    auto* names = new TCollection(static_cast<int>(windows.size()), 1, true);
+    for (TWindow* w : windows) names->Insert(new std::string(w->GetTitle(60)));
+    auto* d = new TDialog(TRect(0, 0, 50, 16), "Windows");
+    d->Options |= ofCentered;
+    auto* bar = new TScrollBar(TRect(46, 2, 47, 12));
+    d->Insert(bar);
+    auto* list = new TListBox(TRect(3, 2, 46, 12), 1, bar);
+    list->OwnsList = true;
+    list->NewList(names);
+    d->Insert(list);
+    d->Insert(new TButton(TRect(12, 13, 24, 15), "~G~o to", cmOK, bfDefault));
+    d->Insert(new TButton(TRect(26, 13, 38, 15), "Cancel", cmCancel, bfNormal));
+    d->SelectNext(false);
+    if (!ValidView(d)) return;
+    const uint16_t ended = Desktop->ExecView(d);
+    const int chosen = list->Focused;
+    delete d;
+    if (ended != cmCancel && chosen >= 0 && chosen < static_cast<int>(windows.size()))
+        windows[static_cast<std::size_t>(chosen)]->Select();
+}
+
 void TCncApp::OpenFile() {
     std::string name = "*.*";
     // A name that does not exist yet opens an empty editor under it: that
@@ -275,6 +317,9 @@ void TCncApp::HandleEvent(TEvent& event) {
         break;
     case cmGotoLine:
         GoToLine();
+        break;
+    case cmWindowList:
+        ShowWindowList();
         break;
     case cmChangeDir:
         ExecuteDialog(new TChDirDialog(cdNormal, 0), nullptr);

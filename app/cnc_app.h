@@ -30,6 +30,8 @@ protected:
     void OpenFile();
     // The cursor of the editor in front to the line the operator names.
     void GoToLine();
+    // The open windows in a list; the one chosen comes to the front.
+    void ShowWindowList();
     void ShowIndicatorsThatFit();
     // Opens the tool of a tool command; false for any other command. Tests
     // override it to see which commands arrive.

@@ -22,6 +22,8 @@ constexpr uint16_t cmCncDialog = 247;
 // Search menu: the cursor of the editor in front to a line (a controller's
 // error names one). Below 256: dimmed without an editor.
 constexpr uint16_t cmGotoLine = 248;
+// Windows menu: the list of the open windows, to bring one to the front.
+constexpr uint16_t cmWindowList = 1090;
 
 // File commander.
 constexpr uint16_t cmLeftOptions = 1001;

@@ -245,6 +245,24 @@ TEST_F(CncAppEditorTest, GoToLineMovesTheCursorToTheLineNamed) {
     }
 }
 
+// Windows, List (Alt-0): the open windows, front first; the one chosen
+// comes to the front.
+TEST_F(CncAppEditorTest, TheWindowListBringsTheChosenWindowToTheFront) {
+    ui.Exec([&] { app->OpenEditorWindow("C:\\PART.NC", true); });
+    ui.Command(cmNew);
+    EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos);
+    ui.Key(kbAlt0, 0, kbAltShift);
+    ASSERT_TRUE(ui.Contains("Windows")) << ui.Text();
+    int x = 0, y = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(ui.Term().Find("Untitled", x, y));
+    ASSERT_TRUE(ui.Term().Find("C:\\PART.NC", x2, y2)) << ui.Text();
+    EXPECT_GT(y2, y) << "front first";
+    ui.Key(kbDown);
+    ui.Key(kbEnter, 13);
+    EXPECT_NE(ui.Row(1).find("PART.NC"), std::string::npos) << ui.Text();
+    EXPECT_FALSE(ui.Contains("Go to"));
+}
+
 TEST_F(CncAppEditorTest, OpenFileDialogOnStarDotStarAndEscOpensNothing) {
     ui.Key(kbF3);
     ASSERT_TRUE(ui.Contains("Open file"));
