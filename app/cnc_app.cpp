@@ -35,6 +35,7 @@
 #include "platform/ui/std_menus.h"
 #include "platform/ui/stddlg/chdir_dialog.h"
 #include "platform/ui/stddlg/file_dialog.h"
+#include "platform/ui/stddlg/history.h"
 #include "platform/ui/window.h"
 
 TEditWindow* ClipboardWindow = nullptr;
@@ -302,7 +303,13 @@ void TCncApp::OpenFile() {
     // A name that does not exist yet opens an empty editor under it: that
     // is how an operator starts a new program.
     auto* d = new TFileDialog("*.*", "Open file", "~N~ame", fdOpenButton | fdNewFileOk, 100);
-    if (ExecuteDialog(d, &name) != cmCancel) OpenEditorWindow(name, true);
+    if (ExecuteDialog(d, &name) == cmCancel) return;
+    // The list of the name line offers the last eight files opened, by
+    // their full names (in place of the name as typed), so that they open
+    // again from any folder.
+    HistorySetLimit(100, 8);
+    HistoryReplaceNewest(100, name);
+    OpenEditorWindow(name, true);
 }
 
 void TCncApp::HandleEvent(TEvent& event) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/stddlg/history.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/ui_harness.h"
 
@@ -261,6 +263,32 @@ TEST_F(CncAppEditorTest, TheWindowListBringsTheChosenWindowToTheFront) {
     ui.Key(kbEnter, 13);
     EXPECT_NE(ui.Row(1).find("PART.NC"), std::string::npos) << ui.Text();
     EXPECT_FALSE(ui.Contains("Go to"));
+}
+
+// File, Open remembers the last eight files opened, newest first, by their
+// full names.
+TEST_F(CncAppEditorTest, OpenOffersTheLastEightFilesOpened) {
+    ui.Call([] { ClearHistory(); });
+    for (int i = 1; i <= 10; ++i) {
+        ui.Key(kbF3);
+        ASSERT_TRUE(ui.Contains("Open file"));
+        char typed[16];
+        snprintf(typed, sizeof typed, "F%d.NC", i);
+        ui.Type(typed);
+        ui.Key(kbEnter, 13);
+        ASSERT_FALSE(ui.Contains("Open file")) << ui.Text();
+    }
+    std::vector<std::string> offered;
+    ui.Call([&] {
+        for (int i = 0; i < HistoryCount(100); ++i) offered.push_back(HistoryStr(100, i));
+    });
+    std::vector<std::string> want;
+    for (int i = 10; i >= 3; --i) {
+        char full[16];
+        snprintf(full, sizeof full, "C:\\F%d.NC", i);
+        want.push_back(full);
+    }
+    EXPECT_EQ(offered, want);
 }
 
 TEST_F(CncAppEditorTest, OpenFileDialogOnStarDotStarAndEscOpensNothing) {
