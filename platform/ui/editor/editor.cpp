@@ -423,7 +423,7 @@ void TEditor::Update(bool track) {
                               1);
     if (VScrollBar)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Lines - Size.Y), std::max(1, Size.Y - 1), 1);
-    if (Indicator) Indicator->SetValue(CurPos, Modified);
+    if (Indicator) Indicator->SetValue(CurPos, Modified, Overwrite);
     if (State & sfActive) UpdateCommands();
     DrawView();
     Updating = false;
