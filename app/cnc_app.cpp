@@ -309,6 +309,11 @@ void TCncApp::OpenFile() {
     // again from any folder.
     HistorySetLimit(100, 8);
     HistoryReplaceNewest(100, name);
+    // One file, one window: a second window's save would undo the first's.
+    if (TFileEditor* open = FindFileEditor(name)) {
+        if (open->Owner) open->Owner->Select();
+        return;
+    }
     OpenEditorWindow(name, true);
 }
 

@@ -35,6 +35,10 @@ NcursesTerminal* g_active = nullptr;
 
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: a paste arrives marked, as text rather than as typing.
+// It goes on and off with the mouse reports.
+const char kPasteOn[] = "\x1b[?2004h";
+const char kPasteOff[] = "\x1b[?2004l";
 // Alt as an ESC prefix (a default xterm sends Alt+D as a meta-shifted
 // character instead), with the terminal's own setting saved first and put
 // back when the terminal is given back. Terminals that do not know the mode
@@ -293,7 +297,7 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     if (ConsoleShiftState(inFd) >= 0) consoleFd_ = inFd;
     const std::string cup = Cap("cup");
     const bool hardcopy = tigetflag("hc") > 0;
-    std::string reset = std::string(kMouseOff) + kAltOff;
+    std::string reset = std::string(kMouseOff) + kPasteOff + kAltOff;
     shapeSet_ = Cap("Ss");
     shapeReset_ = Cap("Se");
     if (!shapeSet_.empty() && shapeReset_.empty()) shapeReset_ = "\x1b[0 q";
@@ -391,8 +395,8 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     // Where a byte from 80h up is no character of the locale (LANG=C), it
     // is the meta-shifted key of a terminal that ignored the ESC prefix.
     decoder_.SetHighBytesAreMeta(!utf8_ && btowc(0xE4) == WEOF);
-    mouseOn_ = std::string(kAltOn) + kMouseOn;
-    mouseOff_ = std::string(kMouseOff) + kAltOff;
+    mouseOn_ = std::string(kAltOn) + kMouseOn + kPasteOn;
+    mouseOff_ = std::string(kMouseOff) + kPasteOff + kAltOff;
     TerminalGuardCatchStop(mouseOff_, mouseOn_);
 
     // The screen is written without blocking, through a description of the
