@@ -2,7 +2,10 @@
 
 #include "platform/signals/end_signals.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include "platform/ui/hot_key.h"
 #include "platform/ui/label.h"
 #include "platform/ui/menu_view.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/status_line.h"
 #include "platform/ui/window.h"
 
@@ -252,9 +256,17 @@ void TProgram::DosShell() {
     Suspend();
     const char* shell = std::getenv("SHELL");
     if (!shell || !*shell) shell = "/bin/sh";
-    const char msg[] = "Type EXIT to return...\n";
-    if (write(STDOUT_FILENO, msg, sizeof msg - 1) < 0) {
+    // The notice and the shell belong on the terminal, also when the
+    // program's own streams were redirected (a shell reading a file or
+    // writing into a log is no shell to type into).
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char msg[] = "Type exit to return...\n";
+    if (write(tty >= 0 ? tty : STDOUT_FILENO, msg, sizeof msg - 1) < 0) {
     }
+    // Why the shell could not be started, from the child (the pipe closes
+    // unread when the shell runs).
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
     // A shell without job control shares our process group: its Ctrl-C and
     // Ctrl-\ would end the program with its editors. While it runs they are
     // the shell's alone, as for any program that runs a command and waits;
@@ -263,10 +275,20 @@ void TProgram::DosShell() {
     EndSignalsHoldKeyboard(true);
     pid_t pid = fork();
     if (pid == 0) {
+        if (tty >= 0)
+            for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+                if (!isatty(fd)) dup2(tty, fd);
         execl(shell, shell, static_cast<char*>(nullptr));
+        const int err = errno;
+        if (report[1] >= 0 && write(report[1], &err, sizeof err) < 0) {
+        }
         _exit(127);
     }
+    int failure = pid < 0 ? errno : 0;
+    if (report[1] >= 0) close(report[1]);
     if (pid > 0) {
+        int err = 0;
+        if (report[0] >= 0 && read(report[0], &err, sizeof err) == sizeof err) failure = err;
         // An end signal meanwhile ends the program in order, its editors'
         // recovery included, without waiting for the shell.
         int status = 0;
@@ -278,8 +300,13 @@ void TProgram::DosShell() {
             EndProgramIfPending();
         }
     }
+    if (report[0] >= 0) close(report[0]);
+    if (tty >= 0) close(tty);
     EndSignalsHoldKeyboard(false);
     Resume();
+    if (failure != 0)
+        MessageBox(std::string("Cannot run the shell\r") + shell + "\r" + std::strerror(failure),
+                   mfError | mfOKButton);
 }
 
 void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {

@@ -112,7 +112,7 @@ e2e_dos_shell() {
     e2e_keys M-f
     e2e_wait 'DOS shell' 5
     e2e_keys d
-    e2e_wait 'Type EXIT to return' 10
+    e2e_wait 'Type exit to return' 10
     sleep 0.5
 }
 
