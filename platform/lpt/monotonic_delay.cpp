@@ -79,10 +79,17 @@ void MonotonicDelay::WaitUntil(int64_t deadline_ns) {
         now = MonotonicNanos();
         Learn(now - wake);
     }
+    const int64_t spin_from = now;
     while (now < deadline_ns) {
         CpuRelax();
         now = MonotonicNanos();
     }
+    spins_[spin_count_++ % kSpinsKept] = now - spin_from;
+}
+
+std::vector<int64_t> MonotonicDelay::RecentSpins() const {
+    const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(spin_count_, kSpinsKept));
+    return std::vector<int64_t>(spins_.begin(), spins_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void MonotonicDelay::WaitMillis(unsigned ms) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The real delay: sleeps to an absolute deadline on the monotonic clock
 // until shortly before it, then polls the clock up to the deadline.
@@ -26,6 +27,10 @@ public:
 
     // Current sleep margin in nanoseconds (for the benchmark).
     int64_t MarginNanos() const { return margin_ns_; }
+    // How long the waits spun at their ends, in nanoseconds: the last
+    // kSpinsKept of them (for the benchmark).
+    static constexpr std::size_t kSpinsKept = 1 << 14;
+    std::vector<int64_t> RecentSpins() const;
 
 private:
     void WaitUntil(int64_t deadline_ns);
@@ -38,6 +43,8 @@ private:
     std::array<int64_t, kSamples> late_ns_{};
     std::size_t late_count_ = 0; // samples taken, the ring is full from kSamples
     std::size_t late_next_ = 0;
+    std::array<int64_t, kSpinsKept> spins_{};
+    uint64_t spin_count_ = 0;
 };
 
 // Monotonic clock in nanoseconds.
