@@ -78,6 +78,10 @@ void MonotonicDelay::WaitUntil(int64_t deadline_ns) {
         SleepUntil(wake);
         now = MonotonicNanos();
         Learn(now - wake);
+    } else if (now - wake < kMaxMarginNs) {
+        // Someone slept to about `wake` for us; how late it woke counts
+        // as ours.
+        Learn(now - wake);
     }
     const int64_t spin_from = now;
     while (now < deadline_ns) {

@@ -16,7 +16,10 @@
 // a transfer. The sleep is therefore cut short by a margin that follows the
 // wake-up latency this machine actually shows (a high percentile of the
 // recent wake-ups), so the poll that finishes the wait is short; the rare
-// wake-up later than the margin ends the wait a few microseconds late.
+// wake-up later than the margin ends the wait a few microseconds late. A
+// caller that sleeps elsewhere (the event loop, woken WakeEarlyMicros
+// before the deadline) is only polled to the end, and how late it came
+// back is learnt the same way.
 class MonotonicDelay : public DelayService {
 public:
     void WaitMillis(unsigned ms) override;
@@ -24,6 +27,10 @@ public:
     void IdleMicros(unsigned us) override;
     uint64_t NowMicros() override;
     void WaitFrom(uint64_t startMicros, unsigned ms) override;
+    // The sleep margin: a caller that sleeps to the deadline less this and
+    // then calls WaitFrom leaves only the last microseconds to the spin,
+    // and its own lateness teaches the margin as this delay's sleeps do.
+    uint64_t WakeEarlyMicros() override { return static_cast<uint64_t>(margin_ns_ + 999) / 1000; }
 
     // Current sleep margin in nanoseconds (for the benchmark).
     int64_t MarginNanos() const { return margin_ns_; }
