@@ -254,6 +254,16 @@ uint64_t Wakeups(pid_t pid) {
     return count;
 }
 
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
 // ---- the anchor: the transmitter's waits in a bare real-time loop ----
 
 enum class Record {
@@ -267,7 +277,26 @@ struct LoopRun {
     Checks checks;
     double cpu = 0, cpuAll = 0, seconds = 0; // the loop's thread, the process
     std::vector<double> spins;               // microseconds
+    // How late each wait returned, in microseconds, beside its spin.
+    std::vector<double> late;
+    long switches = 0; // times the loop was taken off its CPU against its will
 };
+
+// Where the long waits of a loop lost their time: woken after the deadline
+// (the spin found nothing left to do), or taken off the CPU while it spun.
+std::string LongWaits(const LoopRun& l) {
+    int wokeLate = 0, heldInSpin = 0;
+    for (std::size_t i = 0; i < l.late.size(); ++i) {
+        if (l.late[i] < 50) continue;
+        if (l.spins[i] < 1)
+            ++wokeLate;
+        else
+            ++heldInSpin;
+    }
+    return Fmt("%d waits over 50 us late: %d woken late, %d held off the CPU while spinning; %ld "
+               "involuntary switches",
+               wokeLate + heldInSpin, wokeLate, heldInSpin, l.switches);
+}
 
 // Sends `file` as the transmitter does (lead-in, parity, inverted data,
 // every level written twice, the waits measured from the second write)
@@ -310,6 +339,15 @@ struct LoopRun {
         PortOut(0x37A, v);
         note("ctrl", v);
     };
+    // How late each wait returned after its deadline, to tell apart where
+    // a long one lost its time.
+    std::vector<int64_t> late;
+    late.reserve(2 * (text.size() + 32));
+    auto timedWait = [&](unsigned ms) {
+        const uint64_t from = PortWrittenAtMicros();
+        DelayFrom(from, ms);
+        late.push_back(MonotonicNanos() - static_cast<int64_t>(DelayDeadline(from, ms) + 1) * 1000);
+    };
     const double cpu0 = [] {
         timespec t;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -339,11 +377,11 @@ struct LoopRun {
         data(inverted);
         control(0x06);
         control(0x06);
-        DelayFrom(PortWrittenAtMicros(), d.strobe);
+        timedWait(d.strobe);
         control(0x0E);
         control(0x0E);
         const unsigned wait = last == 0x0A ? (lineLength / 20 + 1) * d.isLf : d.notLf;
-        DelayFrom(PortWrittenAtMicros(), wait);
+        timedWait(wait);
         lineLength = last == 0x0A ? 0 : static_cast<uint8_t>(lineLength + 1);
     }
     timespec t, all;
@@ -365,11 +403,24 @@ struct LoopRun {
         }
     }
     std::ofstream out(stats);
+    std::vector<int64_t> spins = static_cast<MonotonicDelay&>(DelayRealService()).RecentSpins();
+    // The spins of the waits in `late`, the last of all.
+    if (spins.size() > late.size()) spins.erase(spins.begin(), spins.end() - late.size());
+    if (spins.size() < late.size()) late.erase(late.begin(), late.end() - spins.size());
+    long switches = 0;
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (!line.compare(0, 27, "nonvoluntary_ctxt_switches:"))
+                switches = std::atol(line.c_str() + 27);
+    }
     out << (static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9 - cpu0) << ' '
         << (static_cast<double>(all.tv_sec) + static_cast<double>(all.tv_nsec) / 1e9) << ' '
-        << wall << '\n';
-    for (int64_t ns : static_cast<MonotonicDelay&>(DelayRealService()).RecentSpins())
-        out << static_cast<double>(ns) / 1000.0 << '\n';
+        << wall << ' ' << switches << ' ' << spins.size() << '\n';
+    for (std::size_t i = 0; i < spins.size(); ++i)
+        out << static_cast<double>(spins[i]) / 1000.0 << ' ' << static_cast<double>(late[i]) / 1000.0
+            << '\n';
     out.close();
     _exit(0);
 }
@@ -389,9 +440,13 @@ LoopRun FinishBareLoop(pid_t pid, const std::string& file, Delays d, const std::
     r.pace = Judge(log, d, 0, want);
     r.checks = Check(log, capture, file, d);
     std::ifstream in(stats);
-    in >> r.cpu >> r.cpuAll >> r.seconds;
-    double us;
-    while (in >> us) r.spins.push_back(us);
+    std::size_t n = 0;
+    in >> r.cpu >> r.cpuAll >> r.seconds >> r.switches >> n;
+    double spin, late;
+    while (in >> spin >> late) {
+        r.spins.push_back(spin);
+        r.late.push_back(late);
+    }
     return r;
 }
 
@@ -500,16 +555,6 @@ void Row(const std::string& what, const std::string& measured, const std::string
     Results.push_back("| `transfer_pace` | " + what + " | " + measured + " | " + goal + " |");
 }
 
-std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Fmt(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 std::string Over(const char* what, const std::vector<double>& v) {
     const Spread s = SpreadOf(v);
     return Fmt("%s median %.0f, p99 %.0f, max %.0f us", what, s.median, s.p99, s.max);
@@ -567,6 +612,7 @@ bool PaceRounds(const std::string& bin, const std::string& dir, Delays d, std::s
                     Fmt("%.2f%%", cpu).c_str(), Fmt("%.2f%%", loopCpu).c_str(),
                     p.checks.Ok() && l.checks.Ok() ? "capture = file, every wait >= setting"
                                                    : "FAILED");
+        std::printf("        the loop's long waits: %s\n", LongWaits(l).c_str());
         if (!p.checks.Ok() || !l.checks.Ok()) ok = false;
     }
     if (ratios.empty()) return false;
@@ -625,6 +671,7 @@ bool InstrumentCost(const std::string& dir, Delays d, std::size_t size) {
         std::printf("  %-40s %.4f x the ideal; %s; %s\n", w.name, l.pace.Ratio(),
                     Over("strobe", l.pace.strobeOver).c_str(),
                     Over("wait", l.pace.waitOver).c_str());
+        std::printf("  %-40s %s\n", "", LongWaits(l).c_str());
     }
     Row(Fmt("the instrument: bare real-time loop at %s ms, %zu bytes, with no log / the log in "
             "memory / a line written at each register write",

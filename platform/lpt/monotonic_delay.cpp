@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int64_t kMinMarginNs = 20'000;
+constexpr int64_t kMinMarginNs = 5'000;
 constexpr int64_t kMaxMarginNs = 300'000;
 // Added to the expected lateness so that an ordinary wake-up lands before
 // the deadline and only the poll decides the end.
-constexpr int64_t kGuardNs = 10'000;
+constexpr int64_t kGuardNs = 3'000;
 
 timespec ToTimespec(int64_t ns) {
     timespec ts;
@@ -65,7 +65,7 @@ void MonotonicDelay::Learn(int64_t late_ns) {
     // by a few microseconds, which costs less than polling for all of them.
     std::array<int64_t, kSamples> sorted = late_ns_;
     const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(late_count_);
-    const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>((late_count_ - 1) * 95 / 100);
+    const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>((late_count_ - 1) * 90 / 100);
     std::nth_element(sorted.begin(), rank, end);
     margin_ns_ = std::clamp<int64_t>(*rank + kGuardNs, kMinMarginNs, kMaxMarginNs);
 }
