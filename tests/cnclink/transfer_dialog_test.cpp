@@ -507,6 +507,55 @@ TEST_F(TransferDialogTest, ASilentControllerIsPolledLessOftenTheLongerItIsSilent
     });
 }
 
+// A controller busy for the same time after every strobe is ready at a
+// different moment after each wait: later after a short wait, earlier after
+// the long one of a line feed. The loop sleeps ahead only as long as that
+// busy time says, so the byte after a line feed still follows the rise of
+// the line within 2.5 ms.
+TEST_F(TransferDialogTest, ASteadyControllerGetsTheByteAfterALineFeedAsSoonAsItIsReady) {
+    // 20 ms after a line of 30 bytes, shorter than the controller's 30 ms.
+    Settings.IsLFDelay = 10;
+    constexpr unsigned kBusy = 30'000;
+    SimOptions options;
+    options.busy_us = kBusy;
+    UseSimController(options);
+    std::string text;
+    for (int line = 0; line < 4; ++line) text += std::string(30, 'A' + line) + "\n";
+    LoadBytes(std::vector<uint8_t>(text.begin(), text.end()));
+    ui->Call([&] {
+        TCncDialog d;
+        RequestAfter(d, TEvent::Command(cmInitTransfer));
+        std::vector<uint64_t> strobes; // when each strobe started
+        uint64_t lastRule = 0;         // the earliest the next byte may go, by the delays
+        std::vector<uint64_t> ruleAfter;
+        for (int step = 0; step < 100'000 && TransferState != tsIdle; ++step) {
+            const uint64_t before = sim->Strobes();
+            const int interval = RequestAfter(d, TEvent{});
+            if (sim->Strobes() > before) {
+                strobes.push_back(clock.NowMicros());
+                ruleAfter.push_back(lastRule);
+            }
+            if (interval < 0) break;
+            clock.Advance(static_cast<uint64_t>(std::max(interval, 1)));
+            if (TransferState == tsCharDelay)
+                lastRule = clock.NowMicros() + TransferDueInMicros();
+        }
+        ASSERT_EQ(strobes.size(), 16u + text.size() + 1);
+        int late = 0;
+        for (std::size_t i = 1; i < strobes.size(); ++i) {
+            const uint64_t rise = strobes[i - 1] + kBusy;
+            if (rise <= ruleAfter[i]) continue; // ready before the wait ended
+            if (strobes[i] - rise > 2'500) {
+                ++late;
+                ADD_FAILURE() << "byte " << i << " went out " << strobes[i] - rise
+                              << " us after the line rose";
+            }
+        }
+        EXPECT_EQ(late, 0);
+        StopTransfer();
+    });
+}
+
 // With a controller slower than the delays the next byte waits for the
 // ready line anyway: the waits are then ended at their deadlines by the
 // loop, not early by a step that sleeps and spins out the rest.
