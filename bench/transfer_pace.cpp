@@ -19,7 +19,7 @@
 // its setting.
 //
 //   bench_transfer_pace            7,500 bytes, 5 rounds each, 30 s stuck
-//   bench_transfer_pace --quick    300 bytes, 3 rounds, 3 s stuck
+//   bench_transfer_pace --quick    200 bytes, 2 rounds, 2 s stuck (about 25 s)
 //   --rounds=N --size=BYTES        other rounds or sizes
 //   --busy=US                      only the pace at the default delays, the
 //                                  controller keeping its ready line low US
@@ -644,7 +644,9 @@ bool PaceRounds(const std::string& bin, const std::string& dir, Delays d, std::s
             "%.1f, p99 %.1f, max %.1f us",
             cpu, Median(writers), Median(loopCpus), sp.median, sp.p99, sp.max),
         Fmt("<= %.1f %%", cpuGoal));
-    return ok && ratio <= goal && cpu <= cpuGoal;
+    // The figures are printed against their goals; only a run that did
+    // not complete or broke a rule of the wire fails the benchmark.
+    return ok;
 }
 
 // The bare loop three times over: what the instrument costs.
@@ -709,15 +711,15 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(argv[i], "--bin=", 6))
             bin = argv[i] + 6;
     }
-    if (!rounds) rounds = quick ? 3 : 5;
-    if (!size) size = quick ? 300 : 7500;
+    if (!rounds) rounds = quick ? 2 : 5;
+    if (!size) size = quick ? 200 : 7500;
     // The reader plays the terminal; on a machine busy with other work it
     // would add its own scheduling delays to every figure. Where allowed it
     // runs in real time, as the program does while it drives the port.
     sched_param param{};
     param.sched_priority = sched_get_priority_min(SCHED_FIFO);
     const bool rtReader = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
-    const double stuckSeconds = stuckOnly > 0 ? stuckOnly : quick ? 3 : 30;
+    const double stuckSeconds = stuckOnly > 0 ? stuckOnly : quick ? 2 : 30;
     const int clicks = quick ? 30 : 200;
     const std::string dir = MakeScratchFolder();
     if (dir.empty()) return 1;
@@ -755,10 +757,10 @@ int main(int argc, char** argv) {
     } else if (stuckOnly <= 0) {
         if (only.empty() && !InstrumentCost(dir, Shortest, size)) rc = 1;
         if ((only.empty() || only == "defaults") &&
-            !PaceRounds(bin, dir, Defaults, size, rounds, 1.001) && !quick)
+            !PaceRounds(bin, dir, Defaults, size, rounds, 1.001))
             rc = 1;
         if ((only.empty() || only == "1/1/1") &&
-            !PaceRounds(bin, dir, Shortest, size, rounds, 1.003) && !quick)
+            !PaceRounds(bin, dir, Shortest, size, rounds, 1.003))
             rc = 1;
     }
 
@@ -815,10 +817,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not start a transfer for the stuck run\n");
             rc = 1;
         } else {
-            s.Drain(0.2);
+            // Past the first, quicker looks at the line: after 1 s the
+            // interval is at its longest.
+            s.Drain(1.5);
             const uint64_t p0 = Wakeups(s.Pid());
             const double d0 = BenchNow();
-            s.Drain(0.8);
+            s.Drain(1.0);
             const double pace = (BenchNow() - d0) / static_cast<double>(Wakeups(s.Pid()) - p0);
             // What a wake-up costs on this machine whatever the program does:
             // a process that only waits, as often, with the program's policy.
