@@ -61,7 +61,7 @@ void MonotonicDelay::Learn(int64_t late_ns) {
     late_next_ = (late_next_ + 1) % kSamples;
     late_count_ = std::min(late_count_ + 1, kSamples);
 
-    // Wake early enough for 95 of 100 wake-ups; the few later ones overshoot
+    // Wake early enough for 90 of 100 wake-ups; the few later ones overshoot
     // by a few microseconds, which costs less than polling for all of them.
     std::array<int64_t, kSamples> sorted = late_ns_;
     const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(late_count_);
