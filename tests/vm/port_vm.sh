@@ -240,7 +240,7 @@ send_session() {
 # The list of sessions, in the guest's order.
 operator_session session 1,9,35 --control-extra 00
 # Under the driver's defaults every control write carries its interrupt
-# enable bit: the checker must see it, or this session proved nothing the
+# enable bit: the checker must see it, or this run proved nothing the
 # first did not.
 operator_session settings "$VM_SETTINGS_DELAYS" --control-extra 10
 send_session send 1,9,35 --control-extra 10
