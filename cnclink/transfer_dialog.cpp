@@ -4,6 +4,7 @@
 
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
+#include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "dialogs/message_boxes.h"
@@ -74,32 +75,35 @@ TCncDialog::~TCncDialog() {
 }
 
 void TCncDialog::LoadAndSend() {
-    const std::string oldName = FileName;
-    const int32_t oldSize = FileSize;
-    if (!LoadFileToBuffer(TransferBuffer, static_cast<uint16_t>(TransferBufferSize), FileName,
-                          FileSize)) {
-        // A refused file now stands in FileName and FileSize: sending the
-        // buffer again would send a count that belongs to another file
-        // (or read past the buffer). A cancelled load changes neither.
-        if (FileName != oldName || FileSize != oldSize) DisableCommand(cmInitTransfer);
+    // The loader names the file it was given whenever the operator chose
+    // one; a cancelled load leaves everything as it was.
+    std::string name;
+    int32_t size = 0;
+    const bool loaded =
+        LoadFileToBuffer(TransferBuffer, static_cast<uint16_t>(TransferBufferSize), name, size);
+    if (name.empty()) return;
+    FileName = name;
+    FileSize = size;
+    if (!loaded) {
+        RefuseLoad(FileSize > TransferBufferSize ? LoadRefusal::TooLong : LoadRefusal::CannotRead);
         return;
     }
-    if (FileSize > MaxProgramSize) {
-        DisableCommand(cmInitTransfer);
-        ErrorBox("File too long!");
+    const std::string refusal = AcceptForSending(TransferBuffer, FileSize);
+    if (!refusal.empty()) {
+        RefuseLoad(LoadRefusal::TooLong);
+        ErrorBox(refusal);
         return;
     }
-    // The byte after the file goes out too; after an earlier, longer load
-    // it would be a real character of that file. A NUL is one the
-    // controller drops, so it receives exactly the file.
-    TransferBuffer[FileSize] = 0;
     // What would not arrive as the file says is told before anything is
     // sent; the operator may send it all the same.
     const std::string findings =
         SendCheckText(CheckForSending(TransferBuffer, static_cast<std::size_t>(FileSize)));
     if (!findings.empty() &&
-        MessageBoxRect(TRect(8, 3, 72, 15), findings, {}, mfInformation | mfOKCancel) == cmCancel)
+        MessageBoxRect(TRect(8, 3, 72, 15), findings, {}, mfInformation | mfOKCancel) == cmCancel) {
+        RefuseLoad(LoadRefusal::Declined);
         return;
+    }
+    AcceptLoad();
     StartTransfer();
 }
 

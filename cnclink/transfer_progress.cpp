@@ -195,6 +195,14 @@ unsigned TransferFileBytesOut() {
     return sent > static_cast<unsigned>(FileSize) ? static_cast<unsigned>(FileSize) : sent;
 }
 
+std::string NotReadyText(uint64_t seconds) {
+    return "Controller not ready for " + std::to_string(seconds) + " s";
+}
+
+std::string NotReadyWhere(unsigned byte, unsigned line) {
+    return "(byte " + std::to_string(byte) + ", line " + std::to_string(line) + ")";
+}
+
 std::string MinutesSeconds(uint64_t micros) {
     const uint64_t s = (micros + 500'000) / 1'000'000;
     char text[32];

@@ -52,5 +52,11 @@ unsigned TransferLines();
 // File bytes strobed so far.
 unsigned TransferFileBytesOut();
 
+// "Controller not ready for N s" and where the transfer stands then,
+// "(byte B, line L)": two lines in the dialog's panel, one on the command
+// line.
+std::string NotReadyText(uint64_t seconds);
+std::string NotReadyWhere(unsigned byte, unsigned line);
+
 // m:ss, or h:mm:ss from an hour on.
 std::string MinutesSeconds(uint64_t micros);

@@ -7,6 +7,7 @@
 #include "program/commands.h"
 #include "program/program_state.h"
 #include "cnclink/transfer_progress.h"
+#include "cnclink/transfer_refusal.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/ui/input_line.h"
@@ -98,6 +99,7 @@ void ShowFileName() {
 }
 
 void StartTransfer() {
+    if (Refusal != LoadRefusal::None) return;
     FinishStrobe();
     TransferCount = static_cast<uint16_t>(static_cast<uint16_t>(FileSize) + 2);
     ShowFileName();
@@ -253,6 +255,7 @@ void ResetTransmitter() {
     NotReadySince = 0;
     LastSpell = SpellBefore = 0;
     Standing = TransferStanding{};
+    Refusal = LoadRefusal::None;
     FileNameLine = nullptr;
     CountLine = nullptr;
 }

@@ -32,7 +32,8 @@ extern TInputLine* FileNameLine;
 extern TInputLine* CountLine;
 
 // Begins sending FileSize bytes (and the one after them) of TransferBuffer
-// after a fresh lead-in.
+// after a fresh lead-in. Nothing while the file loaded last stands refused
+// (transfer_refusal.h).
 void StartTransfer();
 // One step of the machine; see transmitter.cpp for how much one step does.
 // A wait of the step ends at a deadline measured from the strobe, so time

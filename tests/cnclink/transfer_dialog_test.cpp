@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "cnclink/transfer_panel.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "tests/cnclink/link_fixture.h"
@@ -198,6 +200,70 @@ TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
     Load("GOOD.NC");
     RunToTheEnd();
     EXPECT_EQ(Buttons(), "FND");
+}
+
+// A declined file is a refused file: after Cancel to the check's question
+// the dialog names the file that was declined, InitTransfer is off, and
+// nothing of it (nor of the file before, whose bytes it overwrote) goes out.
+TEST_F(TransferDialogTest, ADeclinedProgramIsNotSentByInitTransfer) {
+    UseSimController();
+    WriteHost(C + "/T3.NC", "G01 X1\r\nM30\r\n");
+    std::string all;
+    for (int i = 0; i < 273; ++i) all += static_cast<char>(i % 256);
+    WriteHost(C + "/ALLB.BIN", all);
+    Open();
+    Load("T3.NC");
+    RunToTheEnd();
+    const auto strobes = sim->Strobes();
+    Load("ALLB.BIN");
+    ASSERT_TRUE(ui->Contains("Send anyway?")) << DumpScreen(ui->Term());
+    ui->Key(kbEsc);
+    EXPECT_EQ(NameField().substr(0, 13), "C:\\ALLB.BIN  ");
+    EXPECT_EQ(CountField(), "     ");
+    EXPECT_EQ(Buttons(), "FDD") << "InitTransfer is off";
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Not sent: ALLB.BIN declined");
+    ui->Type("i");
+    ui->Call([] { StartTransfer(); }); // not even a stray command sends it
+    ui->IdlePasses(50);
+    EXPECT_EQ(sim->Strobes(), strobes) << "nothing went out";
+    EXPECT_EQ(TransferState, tsIdle);
+    Load("T3.NC");
+    RunToTheEnd();
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(0, 14), "Done: 13 bytes");
+}
+
+// After a refusal the panel, the name field and the count speak of the
+// refused file, never of the one sent before.
+TEST_F(TransferDialogTest, AfterARefusalThePanelSaysWhatWasRefused) {
+    WriteHost(C + "/T3.NC", "G01 X1\r\nM30\r\n");
+    WriteHost(C + "/LONG.NC", PartProgram(MaxProgramSize + 1));
+    WriteHost(C + "/HUGE.NC", std::string(65521, 'X'));
+    Open();
+    Load("T3.NC");
+    RunToTheEnd();
+    const struct {
+        const char* file;
+        const char* box;
+        const char* panel;
+    } refusals[] = {
+        {"LONG.NC", "File too long!", "Not sent: LONG.NC is too long"},
+        {"HUGE.NC", "File longer then buffer(65520)!", "Not sent: HUGE.NC is too long"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.file);
+        Load(r.file);
+        EXPECT_TRUE(ErrorShown(r.box)) << DumpScreen(ui->Term());
+        ui->Key(kbEnter);
+        EXPECT_EQ(TTransferPanel::Lines()[0], r.panel);
+        EXPECT_TRUE(ui->Contains(r.panel)) << DumpScreen(ui->Term());
+        EXPECT_FALSE(ui->Contains("Done:"));
+        EXPECT_EQ(NameField().substr(0, 3 + std::strlen(r.file)), std::string("C:\\") + r.file);
+        EXPECT_EQ(CountField(), "     ");
+        EXPECT_EQ(Buttons(), "FDD");
+    }
+    Close();
+    Open();
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Not sent: HUGE.NC is too long") << "still so, reopened";
 }
 
 TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {

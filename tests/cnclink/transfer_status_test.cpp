@@ -178,8 +178,32 @@ TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
     ui->IdlePasses(3);
     l = TTransferPanel::Lines();
     EXPECT_EQ(l[0], "Controller not ready for 3 s");
-    EXPECT_EQ(l[5], "(byte 1, line 1)");
+    EXPECT_EQ(l[5], "(lead-in byte 1 of 16)") << "stuck from the start: no file byte is due";
     EXPECT_TRUE(ui->Contains("Controller not ready for 3 s"));
+    // Stuck again inside the file: the byte and the line it waits to send.
+    sim->FollowTiming();
+    sim->SetReady(true);
+    for (int i = 0; i < 100000 && ReadPos < 50; ++i) ui->IdlePasses(1);
+    sim->SetReady(false);
+    for (int i = 0; i < 100 && TransferState != tsSendByte; ++i) ui->IdlePasses(1);
+    clock.Advance(3'200'000);
+    ui->IdlePasses(3);
+    EXPECT_EQ(TTransferPanel::Lines()[5], "(byte " + std::to_string(ReadPos + 1) + ", line 2)");
+    ui->Call([] { StopTransfer(); });
+}
+
+// The delays the transmitter waits are shown as they are, however large
+// (a settings file may hold any 16-bit value).
+TEST_F(TransferStatusTest, PanelShowsTheDelaysInEffectInFull) {
+    Settings.StrobeDelay = 51558;
+    Settings.IsLFDelay = 65535;
+    OpenAndStart(PartProgram(100));
+    ui->IdlePasses(2);
+    EXPECT_EQ(TTransferPanel::Lines()[5], "Delays 51558 / 9 / 65535 ms");
+    EXPECT_TRUE(ui->Contains("Delays 51558 / 9 / 65535 ms")) << ui->Text();
+    Settings.NotLFDelay = 999;
+    ui->IdlePasses(1);
+    EXPECT_TRUE(ui->Contains("Delays 51558 / 999 / 65535 ms")) << "a change shows at once";
     ui->Call([] { StopTransfer(); });
 }
 
@@ -238,8 +262,39 @@ TEST_F(TransferStatusTest, TheLogKeepsItsLastThousandLinesAndSaysWhenItCannotBeW
     OpenAndStart(PartProgram(30));
     for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
     EXPECT_EQ(TransferState, tsIdle) << "a log that cannot be written never stops a transfer";
-    EXPECT_EQ(TransferLogError.rfind("Log not written: ", 0), 0u) << TransferLogError;
+    EXPECT_EQ(TransferLogError, "Log not written: Path not found");
     EXPECT_TRUE(ui->Contains("Log not written")) << ui->Text();
+
+    // The reason in full, below the end's own line, however long it is.
+    ProgramDir = "C:\\";
+    ASSERT_EQ(unlink((C + "/VARDLINK.log").c_str()), 0);
+    ASSERT_EQ(mkdir((C + "/VARDLINK.log").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("LOOP", (C + "/LOOP").c_str()), 0);
+    const struct {
+        const char* make;
+        std::string reason;
+    } cases[] = {
+        {"directory", "Log not written: It is a directory"},
+        {"loop", "Log not written: Cannot follow the link: Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.make);
+        if (std::string(c.make) == "loop") {
+            ASSERT_EQ(rmdir((C + "/VARDLINK.log").c_str()), 0);
+            ASSERT_EQ(symlink("LOOP", (C + "/VARDLINK.log").c_str()), 0);
+        }
+        ui->Call([] { StartTransfer(); });
+        for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+        EXPECT_EQ(TransferLogError, c.reason);
+        const auto l = TTransferPanel::Lines();
+        EXPECT_EQ(l[0].rfind("Done: ", 0), 0u) << l[0];
+        std::string shown;
+        for (std::size_t i = 1; i < l.size(); ++i) {
+            EXPECT_LE(l[i].size(), 31u) << "fits the panel";
+            if (!l[i].empty()) shown += (shown.empty() ? "" : " ") + l[i];
+        }
+        EXPECT_EQ(shown, c.reason);
+    }
 }
 
 // The panel's figures come from the file as walked once at the start; at

@@ -16,8 +16,13 @@
 
 namespace {
 
-struct TransmitterPpdevTest : ::testing::TestWithParam<uint8_t>, LinkFixture {
+// The device outlives the port that the fixture puts at rest and closes
+// when it goes.
+struct PpdevDevice {
     RecordingPpdevSystem device;
+};
+
+struct TransmitterPpdevTest : ::testing::TestWithParam<uint8_t>, PpdevDevice, LinkFixture {
 
     TransmitterPpdevTest() {
         std::string reason;

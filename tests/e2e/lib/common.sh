@@ -9,6 +9,10 @@ if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIPPED: $(basename "$0" .sh): tmux is not installed (scripts/deps installs it)"
     exit 77
 fi
+# The screens are read back as UTF-8, which the program draws only where the
+# locale says the terminal takes it.
+unset LC_ALL LC_CTYPE
+export LANG=C.UTF-8
 E2E_SESSION="vardlink-e2e-$$"
 E2E_TMP=$(mktemp -d /tmp/vardlink-e2e-XXXXXX)
 E2E_FAILED=0

@@ -8,6 +8,13 @@
 
 #include <cerrno>
 #include <linux/ppdev.h>
+#include <algorithm>
+#include <map>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -104,6 +111,14 @@ struct OpenFailureCase {
     bool closes_fd;
     std::vector<std::string> devices = {};
     std::string group = {};
+    // The port's users as the kernel lists them, the active one first.
+    std::vector<std::string> port_devices = {};
+    std::string active = {};
+    std::vector<std::string> holders = {};
+    bool holders_hidden = false;
+    std::vector<std::string> lp_boot_files = {};
+    std::vector<std::string> modules = {};
+    std::vector<std::string> must_not_say = {};
 };
 
 class PpdevOpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
@@ -115,11 +130,19 @@ TEST_P(PpdevOpenFailureTest, ReportsAbsentWithAReasonToActOn) {
     if (c.failing_ioctl) system.failures[c.failing_ioctl] = c.ioctl_errno;
     system.devices = c.devices;
     system.group = c.group;
+    system.port_devices = c.port_devices;
+    system.active = c.active;
+    system.holders = c.holders;
+    system.holders_hidden = c.holders_hidden;
+    system.lp_boot_files = c.lp_boot_files;
+    system.modules = c.modules;
 
     std::string reason;
     EXPECT_FALSE(PpdevPort::Open("/dev/parport1", system, &reason));
     EXPECT_THAT(reason, HasSubstr("/dev/parport1"));
     for (const std::string& text : c.must_say) EXPECT_THAT(reason, HasSubstr(text));
+    for (const std::string& text : c.must_not_say)
+        EXPECT_THAT(reason, ::testing::Not(HasSubstr(text)));
     const auto texts = system.Texts();
     EXPECT_EQ(!texts.empty() && texts.back() == "close", c.closes_fd)
         << ::testing::PrintToString(texts);
@@ -163,10 +186,161 @@ INSTANTIATE_TEST_SUITE_P(
                         {"parport_pc", "parallel port devices here: /dev/parport1"},
                         false,
                         {"/dev/parport1"}},
-        OpenFailureCase{
-            "PrinterDriverAtExcl", 0, PPEXCL, EBUSY, {"printer driver lp", "rmmod lp"}, true},
-        OpenFailureCase{
-            "PrinterDriverAtClaim", 0, PPCLAIM, ENXIO, {"printer driver lp", "rmmod lp"}, true},
+        OpenFailureCase{"MissingDriversNotLoaded",
+                        ENOENT,
+                        0,
+                        0,
+                        {"load the drivers now with: modprobe parport_pc ppdev",
+                         "at every boot with the lines parport_pc and ppdev in "
+                         "/etc/modules-load.d/parport.conf"},
+                        false,
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        false,
+                        {},
+                        {"ppdev"}},
+        OpenFailureCase{"MissingDriversLoadedFoundNoPort",
+                        ENOENT,
+                        0,
+                        0,
+                        {"drivers parport_pc and ppdev are loaded: they found no port",
+                         "enable it in the PC's setup", "PCI or PCIe parallel card"},
+                        false,
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        false,
+                        {},
+                        {"parport", "parport_pc", "ppdev"},
+                        {"modprobe"}},
+        // lp registered on the port, idle: the kernel lists it, none active.
+        OpenFailureCase{"PrinterDriverAtExcl",
+                        0,
+                        PPEXCL,
+                        EBUSY,
+                        {"printer driver lp", "rmmod lp"},
+                        true,
+                        {},
+                        {},
+                        {"lp"}},
+        OpenFailureCase{"PrinterDriverAtClaim",
+                        0,
+                        PPCLAIM,
+                        ENXIO,
+                        {"No such device or address: the printer driver lp holds the port "
+                         "(free it with: rmmod lp)"},
+                        true,
+                        {},
+                        {},
+                        {"lp"},
+                        {},
+                        {},
+                        false,
+                        {},
+                        {},
+                        {"another program"}},
+        OpenFailureCase{"PrinterDriverLoadedAtBoot",
+                        0,
+                        PPCLAIM,
+                        ENXIO,
+                        {"(free it with: rmmod lp; /etc/modules-load.d/cups-filters.conf loads "
+                         "it at every boot: put a # before its line lp)"},
+                        true,
+                        {},
+                        {},
+                        {"lp"},
+                        {},
+                        {},
+                        false,
+                        {"/etc/modules-load.d/cups-filters.conf"}},
+        // A second copy of the program, or any program, holding the port
+        // through ppdev: named with its process, and lp not blamed.
+        OpenFailureCase{"AnotherProgramThroughPpdev",
+                        0,
+                        PPCLAIM,
+                        ENXIO,
+                        {"another program holds the port through /dev/parport1 (vardlink, process "
+                         "4242: end it first)"},
+                        true,
+                        {},
+                        {},
+                        {"ppdev0"},
+                        "ppdev0",
+                        {"vardlink, process 4242"},
+                        false,
+                        {},
+                        {},
+                        {"lp"}},
+        OpenFailureCase{"AnotherUsersProgram",
+                        0,
+                        PPCLAIM,
+                        ENXIO,
+                        {"another program holds the port through /dev/parport1 (a process of "
+                         "another user; as root, fuser -v /dev/parport1 names it)"},
+                        true,
+                        {},
+                        {},
+                        {"ppdev3"},
+                        "ppdev3",
+                        {},
+                        true,
+                        {},
+                        {},
+                        {"lp"}},
+        OpenFailureCase{"ActiveProgramAndIdlePrinterDriver",
+                        0,
+                        PPCLAIM,
+                        ENXIO,
+                        {"through /dev/parport1 (cat, process 7: end it first); and the printer "
+                         "driver lp holds the port"},
+                        true,
+                        {},
+                        {},
+                        {"lp", "ppdev0"},
+                        "ppdev0",
+                        {"cat, process 7"}},
+        OpenFailureCase{"OtherKernelDriver",
+                        0,
+                        PPCLAIM,
+                        ENXIO,
+                        {"the kernel driver ppa holds the port (free it with: rmmod ppa)"},
+                        true,
+                        {},
+                        {},
+                        {"ppa"},
+                        "ppa"},
+        OpenFailureCase{"HolderUnknown",
+                        0,
+                        PPCLAIM,
+                        EBUSY,
+                        {"another driver or program holds the port (the kernel does not say "
+                         "which)"},
+                        true,
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        false,
+                        {},
+                        {},
+                        {"lp"}},
+        // /dev/null, a serial line or a USB printer answers no port request.
+        OpenFailureCase{"NotAParallelPort",
+                        0,
+                        PPEXCL,
+                        ENOTTY,
+                        {"not a parallel port device (Inappropriate ioctl for device)",
+                         "a USB printer adapter (/dev/usb/lp*) cannot drive single pins",
+                         "a PCI or PCIe parallel card, or the board's own port, can",
+                         "parallel port devices here: /dev/parport0"},
+                        true,
+                        {"/dev/parport0"}},
         OpenFailureCase{
             "ExclOtherError", 0, PPEXCL, EINVAL, {"exclusive", "Invalid argument"}, true},
         OpenFailureCase{"DataDirection", 0, PPDATADIR, EIO, {"data lines", "Input/output"}, true},
@@ -179,6 +353,46 @@ TEST(PpdevAbsentTest, DeviceThatCannotBeOpenedLeavesNoPortAndSaysWhy) {
     EXPECT_EQ(BiosEquipmentWord() & 0xC000, 0);
     EXPECT_THAT(LptAbsentReason(), HasSubstr("/nonexistent/parport9: No such file or directory"));
     LptReset();
+}
+
+} // namespace
+
+namespace {
+
+// The host's own look at who holds a device: a child that keeps /dev/zero
+// open is found by its name and process, this process never.
+TEST(PpdevHostSystemTest, FindsTheOtherProcessHoldingADevice) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open("/dev/zero", O_RDONLY);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(fd < 0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    bool hidden = true;
+    const std::vector<std::string> holders =
+        PpdevHostSystem().ProcessesHolding("/dev/zero", &hidden);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    const std::string comm = [] {
+        char name[64] = {};
+        FILE* f = std::fopen("/proc/self/comm", "r");
+        if (f && std::fgets(name, sizeof name, f)) name[std::strcspn(name, "\n")] = 0;
+        if (f) std::fclose(f);
+        return std::string(name);
+    }();
+    EXPECT_THAT(holders, ::testing::Contains(comm + ", process " + std::to_string(child)));
+    for (const std::string& h : holders)
+        EXPECT_THAT(h, ::testing::Not(::testing::EndsWith("process " + std::to_string(getpid()))));
+    EXPECT_EQ(PpdevHostSystem().PortNumber("/dev/zero"), -1);
+    EXPECT_EQ(PpdevHostSystem().PortNumber("/nonexistent/parport0"), -1);
 }
 
 } // namespace

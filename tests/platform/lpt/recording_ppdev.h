@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -55,6 +56,30 @@ public:
         return group;
     }
 
+    int PortNumber(const std::string& path) override {
+        EXPECT_EQ(path, "/dev/parport1");
+        return port_number;
+    }
+    std::vector<std::string> PortDevices(int port) override {
+        EXPECT_EQ(port, 1);
+        return port_devices;
+    }
+    std::string ActiveDevice(int port) override {
+        EXPECT_EQ(port, 1);
+        return active;
+    }
+    std::vector<std::string> ProcessesHolding(const std::string& path, bool* hidden) override {
+        EXPECT_EQ(path, "/dev/parport1");
+        *hidden = holders_hidden;
+        return holders;
+    }
+    std::vector<std::string> BootLoadFiles(const std::string& module) override {
+        return module == "lp" ? lp_boot_files : std::vector<std::string>{};
+    }
+    bool ModuleLoaded(const std::string& module) override {
+        return std::find(modules.begin(), modules.end(), module) != modules.end();
+    }
+
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const Call& c : calls) texts.push_back(c.text);
@@ -67,6 +92,14 @@ public:
     unsigned char status = 0x08;
     std::vector<std::string> devices; // what /dev holds
     std::string group;                // owner of the device
+    // What the kernel says of the port's users.
+    int port_number = 1;
+    std::vector<std::string> port_devices;
+    std::string active;
+    std::vector<std::string> holders;
+    bool holders_hidden = false;
+    std::vector<std::string> lp_boot_files;
+    std::vector<std::string> modules; // loaded
     std::vector<Call> calls;
 
 private:
