@@ -8,6 +8,7 @@
 #include "dialogs/message_boxes.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "platform/ui/scroll_bar.h"
 
@@ -160,6 +161,9 @@ bool TFileViewer::Valid(uint16_t) {
 }
 
 TFileWindow::TFileWindow(const std::string& fileName) : TDialog(TRect(0, 0, 80, 23), fileName) {
+    // A text viewer shows what fits: on a small screen it is as large as
+    // the desktop, scroll bars in view, and follows the screen's size.
+    Flags |= wfGrow;
     TRect r = GetExtent();
     r.Grow(-1, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
@@ -167,6 +171,9 @@ TFileWindow::TFileWindow(const std::string& fileName) : TDialog(TRect(0, 0, 80, 
     Viewer = new TFileViewer(r, h, v, fileName);
     ::FileViewer = Viewer;
     Insert(Viewer);
+    if (Desktop && (Desktop->Size.X < Size.X || Desktop->Size.Y < Size.Y))
+        ChangeBounds(TRect(0, 0, std::min(Size.X, std::max(Desktop->Size.X, MinWinSize.X)),
+                           std::min(Size.Y, std::max(Desktop->Size.Y, MinWinSize.Y))));
 }
 
 TFileWindow::~TFileWindow() {
