@@ -158,7 +158,13 @@ void TCncApp::OpenFile() {
     // A name that does not exist yet opens an empty editor under it: that
     // is how an operator starts a new program.
     auto* d = new TFileDialog("*.*", "Open file", "~N~ame", fdOpenButton | fdNewFileOk, 100);
-    if (ExecuteDialog(d, &name) != cmCancel) OpenEditorWindow(name, true);
+    if (ExecuteDialog(d, &name) == cmCancel) return;
+    // One file, one window: a second window's save would undo the first's.
+    if (TFileEditor* open = FindFileEditor(name)) {
+        if (open->Owner) open->Owner->Select();
+        return;
+    }
+    OpenEditorWindow(name, true);
 }
 
 void TCncApp::HandleEvent(TEvent& event) {

@@ -6,6 +6,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/own_files.h"
 #include "platform/dos/memory.h"
+#include "platform/dos/replacing_file.h"
 #include "platform/dos/run_error.h"
 #include "platform/lpt/port.h"
 
@@ -55,6 +56,7 @@ StartupResult StartUpChecks(const std::string& programPath, std::string& out) {
     delete[] TransferBuffer;
     TransferBuffer = new uint8_t[TransferBufferBytes]();
     ProgramDir = ProgramDirOf(programPath);
+    RemoveOrphanedTemporaries(ProgramDir);
     LoadSettings();
     return StartupResult::Run;
 }

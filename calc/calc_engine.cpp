@@ -128,6 +128,42 @@ void TCalcEngine::ProcessKey(char Key) {
     RefreshDisplay();
 }
 
+bool TCalcEngine::EnterPasted(const std::string& Text) {
+    const char* Blanks = " \t\r\n";
+    const std::size_t From = Text.find_first_not_of(Blanks);
+    if (From == std::string::npos) return false;
+    const std::size_t To = Text.find_last_not_of(Blanks) + 1;
+    std::size_t I = From;
+    bool Negative = false;
+    if (Text[I] == '+' || Text[I] == '-') Negative = Text[I++] == '-';
+    std::string Digits;
+    bool Point = false, AnyDigit = false;
+    for (; I < To; ++I) {
+        const char C = Text[I];
+        if (C >= '0' && C <= '9') {
+            AnyDigit = true;
+            // Leading zeros go, as they do when typed.
+            if (Digits == ZeroText) Digits.clear();
+            Digits += C;
+        } else if (C == '.' && !Point) {
+            Point = true;
+            if (Digits.empty()) Digits = ZeroText;
+            Digits += C;
+        } else {
+            return false;
+        }
+    }
+    // Longer than typing could make it: cut, it would be another number.
+    if (!AnyDigit || Digits.size() > CalcMaxDigits) return false;
+    if (EntryState == esError) return true; // ignored, as keys are
+    if (InvArmed) ReleaseInv();
+    EntryState = esEntry;
+    DisplayText = Digits;
+    SignChar = Negative ? '-' : ' ';
+    RefreshDisplay();
+    return true;
+}
+
 void TCalcEngine::OperatorKey(char Key) {
     if (EntryState == esEntry) {
         EntryState = esResult;

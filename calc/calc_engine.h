@@ -69,6 +69,11 @@ public:
 
     // One key press or keypad button; letters may be small.
     void ProcessKey(char Key);
+    // Text pasted in: an optional sign, digits and at most one decimal
+    // point (blanks and line ends around them aside) become the number
+    // being entered, in place of what was shown. Anything else is no
+    // number: false, and nothing changes.
+    bool EnterPasted(const std::string& Text);
     // Display 0, blank sign, nothing pending; Accumulator keeps its value.
     void ClearCalculator();
     // Formats X into SignChar and DisplayText and redisplays.

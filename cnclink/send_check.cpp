@@ -80,10 +80,21 @@ SendCheck CheckForSending(const uint8_t* data, std::size_t size) {
     return check;
 }
 
+std::string AcceptForSending(uint8_t* buffer, int32_t size) {
+    if (size > MaxProgramSize) return "File too long!";
+    // The byte after the file goes out too; after an earlier, longer load
+    // it would be a real character of that file. A NUL is one the
+    // controller drops, so it receives exactly the file.
+    buffer[size] = 0;
+    return std::string();
+}
+
+std::string SendCheckFindings(const SendCheck& check) {
+    return Describe("Bit 7 set", check.HighBit) + Describe("NUL bytes", check.Nul) +
+           Describe("Other line ends", check.MixedEnds) + Describe("Lines over 255", check.LongLines);
+}
+
 std::string SendCheckText(const SendCheck& check) {
     if (check.Clean()) return std::string();
-    std::string text = Describe("Bit 7 set", check.HighBit) + Describe("NUL bytes", check.Nul) +
-                       Describe("Other line ends", check.MixedEnds) +
-                       Describe("Lines over 255", check.LongLines);
-    return text + "Send anyway?";
+    return SendCheckFindings(check) + "Send anyway?";
 }

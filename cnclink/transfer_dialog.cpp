@@ -91,15 +91,12 @@ void TCncDialog::LoadAndSend() {
         RefuseLoad(FileSize > TransferBufferSize ? LoadRefusal::TooLong : LoadRefusal::CannotRead);
         return;
     }
-    if (FileSize > MaxProgramSize) {
+    const std::string refusal = AcceptForSending(TransferBuffer, FileSize);
+    if (!refusal.empty()) {
         RefuseLoad(LoadRefusal::TooLong);
-        ErrorBox("File too long!");
+        ErrorBox(refusal);
         return;
     }
-    // The byte after the file goes out too; after an earlier, longer load
-    // it would be a real character of that file. A NUL is one the
-    // controller drops, so it receives exactly the file.
-    TransferBuffer[FileSize] = 0;
     // What would not arrive as the file says is told before anything is
     // sent; the operator may send it all the same.
     const std::string findings =

@@ -110,9 +110,7 @@ TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
         f.Lines = walked.Lines;
         f.BytesOut = TransferFileBytesOut();
         f.ElapsedSeconds = RoundedSeconds(TransferElapsedMicros());
-        // As TransferRemainingMicros has it.
-        const uint64_t due = TransferState == tsIdle || !TransferBuffer ? 0 : TransferDueInMicros();
-        f.RemainingSeconds = RoundedSeconds(due + walked.AfterWaitMicros);
+        f.RemainingSeconds = RoundedSeconds(TransferRemainingMicros(walked.AfterWaitMicros));
         break;
     }
     case TransferOutcome::Complete:
@@ -136,12 +134,11 @@ std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
         break;
     case TransferOutcome::Running:
         if (f.Waiting == 2) {
-            l[0] = "Controller not ready for " + std::to_string(f.NotReadySeconds) + " s";
+            l[0] = NotReadyText(f.NotReadySeconds);
             l[5] = f.LeadInLeft
                        ? "(lead-in byte " + std::to_string(TransferLeadInBytes + 1 - f.LeadInLeft) +
                              " of 16)"
-                       : "(byte " + std::to_string(f.BytesOut + 1) + ", line " +
-                             std::to_string(f.Line) + ")";
+                       : NotReadyWhere(f.BytesOut + 1, f.Line);
         } else {
             l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
             l[5] = DelaysText(f);

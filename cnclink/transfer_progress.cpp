@@ -155,8 +155,12 @@ uint64_t TransferElapsedMicros() {
 }
 
 uint64_t TransferRemainingMicros() {
+    return TransferRemainingMicros(TransferRemainingAfterWaitMicros());
+}
+
+uint64_t TransferRemainingMicros(uint64_t afterWaitMicros) {
     if (TransferState == tsIdle || !TransferBuffer) return 0;
-    return TransferDueInMicros() + TransferRemainingAfterWaitMicros();
+    return TransferDueInMicros() + afterWaitMicros;
 }
 
 uint64_t TransferRemainingAfterWaitMicros() {
@@ -206,6 +210,14 @@ unsigned TransferLines() {
 unsigned TransferFileBytesOut() {
     const unsigned sent = ReadPos;
     return sent > static_cast<unsigned>(FileSize) ? static_cast<unsigned>(FileSize) : sent;
+}
+
+std::string NotReadyText(uint64_t seconds) {
+    return "Controller not ready for " + std::to_string(seconds) + " s";
+}
+
+std::string NotReadyWhere(unsigned byte, unsigned line) {
+    return "(byte " + std::to_string(byte) + ", line " + std::to_string(line) + ")";
 }
 
 std::string MinutesSeconds(uint64_t micros) {

@@ -44,6 +44,10 @@ uint64_t TransferElapsedMicros();
 // now (a change in setup shows at once), plus the time the controller has
 // been holding the ready line low per byte so far, for each byte to go.
 uint64_t TransferRemainingMicros();
+// The same, with the time after the wait in progress as
+// TransferRemainingAfterWaitMicros found it (for a caller that keeps it
+// while it cannot change).
+uint64_t TransferRemainingMicros(uint64_t afterWaitMicros);
 // The same without the wait in progress: it changes only when the
 // transmitter moves on, a delay is changed or another byte went out.
 uint64_t TransferRemainingAfterWaitMicros();
@@ -53,6 +57,12 @@ unsigned TransferLine();
 unsigned TransferLines();
 // File bytes strobed so far.
 unsigned TransferFileBytesOut();
+
+// "Controller not ready for N s" and where the transfer stands then,
+// "(byte B, line L)": two lines in the dialog's panel, one on the command
+// line.
+std::string NotReadyText(uint64_t seconds);
+std::string NotReadyWhere(unsigned byte, unsigned line);
 
 // m:ss, or h:mm:ss from an hour on.
 std::string MinutesSeconds(uint64_t micros);

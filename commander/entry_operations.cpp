@@ -35,6 +35,7 @@ void CopyOrMoveOneFile(TFilePanel* source, TFilePanel* target, const TFileEntry&
         if (ConfirmBox("File Exists,Overwrite It?") == cmCancel) return;
         dst.Replace = true;
         dst.Existing = existing.Host;
+        dst.HostName = existing.Host.Name; // the same DOS name in other case
     }
 
     SetProgressTotals(e.Size, static_cast<uint16_t>(CopyChunkSize));

@@ -208,6 +208,9 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     SetProgressTexts(opName, "", "", true);
     ShowProgress();
     int moved = 0;
+    // What went into the folders made here, by DOS name: twins of the source
+    // (made by other programs) are one name in the target.
+    std::set<std::string> madeNames;
     {
         const EraseBatch batch; // the sources a move erases
         for (int i = 0; i < files; ++i) {
@@ -219,7 +222,8 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
             const std::string rel =
                 entry.TargetRel.substr(0, entry.TargetRel.find_last_of('\\') + 1);
             SearchRec existing;
-            if (!made.count(rel) && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
+            const bool fresh = made.count(rel) && madeNames.insert(DosUpper(entry.TargetRel)).second;
+            if (!fresh && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
                 if (existing.Attr != faArchive) continue;
                 if (policy == OverwriteUnset) {
                     policy = AskOverwriteMethod();
@@ -230,6 +234,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
                     continue;
                 dst.Replace = true;
                 dst.Existing = existing.Host;
+                dst.HostName = existing.Host.Name; // the same DOS name in other case
             }
             SetProgressTexts(opName, f, dst.Shown(), false);
             TMoveOutcome outcome;

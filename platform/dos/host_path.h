@@ -12,6 +12,9 @@ struct ResolvedPath {
     std::string HostDir;            // the folder holding the last component
     std::string Leaf;               // host name of the last component; as typed when missing
     bool LeafExists = false;
+    // Missing, yet a host entry spelled so but for case is there, listed
+    // under another DOS name: no new entry may take the name.
+    bool LeafTaken = false;
     std::string HostPath; // the whole host path
     bool IsRoot() const { return Comps.empty(); }
 };

@@ -14,6 +14,10 @@
 // sticks): every temporary gets a name. For tests of that path.
 void ReplacingFilesUseNamedTemporaries(bool named);
 
+// Removes what writers that no longer run left in a DOS folder (the
+// program's own, at start); a write does so in its folder by itself.
+void RemoveOrphanedTemporaries(const std::string& dosDir);
+
 enum ReplaceRule {
     rrAny,    // whatever the name holds when the file is complete is replaced
     rrAbsent, // the name must still be free: a file that appeared meanwhile stays

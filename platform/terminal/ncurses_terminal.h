@@ -55,6 +55,8 @@ private:
     void SetUpColours();
     void SetUpGlyphs();
     void RestoreNow();
+    // Gives the terminal back as it was (the end, a suspend).
+    void Leave();
     static void RestoreActive();
     bool CheckResize();
     void ResizeModels(int width, int height);
@@ -102,10 +104,13 @@ private:
     short pairOf_[256] = {};
     unsigned attrOf_[256] = {};
     wchar_t glyph_[256] = {};
+    char lineDrawing_[256] = {}; // the glyph from the line-drawing set, if so
 
     std::string mouseOn_, mouseOff_;
     std::string shapeSet_; // DECSCUSR with %d, empty when the terminal has none
-    std::string shapeReset_;
+    std::string shapeReset_; // the terminal's cursor shape and visibility
+    // The clear that ends the desktop on terminals without a second screen.
+    std::string wipeOnLeave_;
 
     FrameEncoder encoder_;
     std::string out_;           // bytes the terminal has not taken yet

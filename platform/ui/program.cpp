@@ -317,6 +317,13 @@ void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
         SetScreenSize(Term.Width(), Term.Height());
         event.What = evNothing;
         break;
+    case TermEventKind::Paste: {
+        // One paste is handled before the next event is read.
+        static std::string pasted;
+        pasted = te.Text;
+        event = TEvent::Command(cmPasteText, &pasted);
+        break;
+    }
     case TermEventKind::None:
         break;
     }

@@ -298,6 +298,32 @@ TEST_F(CncAppEditorTest, NewOpensAnUntitledEditor) {
     EXPECT_TRUE(TView::CommandEnabled(cmSearchAgain));
 }
 
+// Opening a file that is already open brings its window to the front, by
+// whatever name it is typed; the edit in it stays and no second window
+// could later save over it.
+TEST_F(CncAppEditorTest, OpenOfAFileAlreadyOpenBringsItsWindowToTheFront) {
+    ui.Key(kbF3);
+    ui.Type("PART.NC");
+    ui.Key(kbEnter);
+    ui.Type("N5 ");
+    ui.Command(cmNew);
+    EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos) << ui.Row(1);
+    int windows = 0;
+    ui.Call([&] { windows = Desktop->Count(); });
+    for (const char* typed : {"part.nc", "C:\\PART.NC"}) {
+        SCOPED_TRACE(typed);
+        ui.Command(cmNew);
+        ui.Key(kbF3);
+        ui.Type(typed);
+        ui.Key(kbEnter);
+        EXPECT_NE(ui.Row(1).find("C:\\PART.NC"), std::string::npos) << ui.Row(1);
+        EXPECT_EQ(ui.Term().RowText(2, 1, 10), "N5 G01 X10");
+        int now = 0;
+        ui.Call([&] { now = Desktop->Count(); });
+        EXPECT_EQ(now, ++windows) << "only the untitled window was added";
+    }
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,25 +80,50 @@ protected:
         return lines;
     }
 
-    // Runs the transfer to its end, taking the estimate when the file is a
-    // quarter, a half and three quarters out; then compares each with the
-    // time that was really left.
-    std::vector<std::pair<double, double>> EstimatesAt(const std::vector<double>& fractions) {
-        std::vector<std::pair<uint64_t, uint64_t>> taken; // (estimate, now)
+    // The time remaining as the panel shows it on the screen, in seconds.
+    double ShownRemaining() {
+        std::smatch m;
+        const std::string text = ui->Text();
+        static const std::regex shown("Remaining +([0-9]+):([0-9]{2})");
+        if (!std::regex_search(text, m, shown)) {
+            ADD_FAILURE() << "no time remaining on the screen:\n" << text;
+            return -1;
+        }
+        return std::stoi(m[1]) * 60.0 + std::stoi(m[2]);
+    }
+
+    struct Estimate {
+        double computed, shown, real; // seconds
+    };
+    // Runs the transfer to its end, taking the estimate (computed, and as
+    // the screen shows it) when the file is a quarter, a half and three
+    // quarters out; then sets beside each the time that was really left.
+    std::vector<Estimate> EstimatesAt(const std::vector<double>& fractions) {
+        std::vector<std::pair<Estimate, uint64_t>> taken; // (estimate, now)
         std::size_t next = 0;
         for (int i = 0; i < 2'000'000 && TransferState != tsIdle; ++i) {
             ui->IdlePasses(1);
             if (next < fractions.size() &&
                 ReadPos >= static_cast<uint16_t>(fractions[next] * FileSize)) {
-                taken.push_back({TransferRemainingMicros(), clock.NowMicros()});
+                taken.push_back(
+                    {{TransferRemainingMicros() / 1e6, ShownRemaining(), 0}, clock.NowMicros()});
                 ++next;
             }
         }
         EXPECT_EQ(TransferState, tsIdle);
-        std::vector<std::pair<double, double>> out;
-        for (auto [est, at] : taken)
-            out.push_back({est / 1e6, static_cast<double>(Standing.EndMicros - at) / 1e6});
+        std::vector<Estimate> out;
+        for (auto [est, at] : taken) {
+            est.real = static_cast<double>(Standing.EndMicros - at) / 1e6;
+            out.push_back(est);
+        }
         return out;
+    }
+    // What the screen shows is the computed estimate in whole seconds (a
+    // byte's step may lie between the two looks).
+    static void ExpectShownAsComputed(const std::vector<Estimate>& seen) {
+        for (const Estimate& e : seen)
+            EXPECT_NEAR(e.shown, e.computed, 0.55)
+                << "shown " << e.shown << " s, computed " << e.computed << " s, left " << e.real;
     }
 };
 
@@ -105,10 +131,11 @@ TEST_F(TransferStatusTest, TimeRemainingWithTheDefaultDelaysIsWithinOnePercent) 
     OpenAndStart(PartProgram(2000));
     const auto seen = EstimatesAt({0.25, 0.5, 0.75});
     ASSERT_EQ(seen.size(), 3u);
-    for (auto [est, real] : seen) {
-        EXPECT_NEAR(est, real, std::max(0.01 * real, 0.5))
-            << "estimate " << est << " s, left " << real;
+    for (const Estimate& e : seen) {
+        EXPECT_NEAR(e.computed, e.real, std::max(0.01 * e.real, 0.5))
+            << "estimate " << e.computed << " s, left " << e.real;
     }
+    ExpectShownAsComputed(seen);
 }
 
 TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
@@ -118,9 +145,11 @@ TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
     OpenAndStart(PartProgram(2000));
     const auto seen = EstimatesAt({0.1, 0.25, 0.5, 0.75});
     ASSERT_EQ(seen.size(), 4u);
-    for (auto [est, real] : seen) {
-        EXPECT_NEAR(est, real, 0.05 * real) << "estimate " << est << " s, left " << real;
+    for (const Estimate& e : seen) {
+        EXPECT_NEAR(e.computed, e.real, 0.05 * e.real)
+            << "estimate " << e.computed << " s, left " << e.real;
     }
+    ExpectShownAsComputed(seen);
 }
 
 TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {

@@ -161,10 +161,26 @@ size_t TEditor::PosAt(int col, int line) {
 
 void TEditor::MoveCursor(size_t pos) {
     pos = Normalize(pos);
-    if (pos > Cur)
-        CurPos.Y += static_cast<int>(Buffer.Count(Cur, pos, '\n'));
-    else if (pos < Cur)
-        CurPos.Y -= static_cast<int>(Buffer.Count(pos, Cur, '\n'));
+    // The line is counted from the nearest place whose line is known: from
+    // the cursor alone, Ctrl+End on a large text would count all its lines.
+    const size_t len = Buffer.Length();
+    size_t from = Cur;
+    int line = CurPos.Y;
+    auto distance = [pos](size_t p) { return p > pos ? p - pos : pos - p; };
+    auto consider = [&](size_t p, int l) {
+        if (distance(p) < distance(from)) {
+            from = p;
+            line = l;
+        }
+    };
+    consider(0, 0);
+    consider(len, Lines - 1);
+    if (CacheValid) consider(CachePtr, CacheLine);
+    if (pos > from)
+        line += static_cast<int>(Buffer.Count(from, pos, '\n'));
+    else if (pos < from)
+        line -= static_cast<int>(Buffer.Count(pos, from, '\n'));
+    CurPos.Y = line;
     Cur = pos;
 }
 
@@ -306,6 +322,24 @@ bool TEditor::InsertText(std::string_view text, bool selectText) {
         Anchor = Cur;
     }
     return true;
+}
+
+bool TEditor::PasteText(std::string_view text) {
+    std::string own;
+    own.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            own += LineEnd;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            own += text[i];
+        }
+    }
+    // A change of its own, undone whole, apart from the typing around it.
+    UndoBreak = true;
+    const bool ok = InsertText(own);
+    UndoBreak = true;
+    return ok;
 }
 
 void TEditor::DeleteSelect() {

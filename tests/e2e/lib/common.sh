@@ -3,6 +3,10 @@
 # Usage: . lib/common.sh; e2e_start; e2e_run "$BIN"; e2e_wait "File"; ...
 
 set -u
+# The screens are read back as UTF-8, which the program draws only where the
+# locale says the terminal takes it.
+unset LC_ALL LC_CTYPE
+export LANG=C.UTF-8
 E2E_SESSION="vardlink-e2e-$$"
 E2E_TMP=$(mktemp -d /tmp/vardlink-e2e-XXXXXX)
 E2E_FAILED=0

@@ -298,6 +298,47 @@ TEST_F(EditorKeys, PageKeysMoveByAScreenAndScroll) {
     EXPECT_EQ(ui.Term().RowText(ScreenY(ed->Size.Y - 2), ScreenX(0), 8), "line 99 ");
 }
 
+// The cursor's line is counted from whichever known place is nearest (the
+// cursor, either end of the text, the top of the view), so each jump and
+// edit below is checked against the line ends actually before the cursor.
+TEST_F(EditorKeys, TheCursorLineStaysRightWhereverItJumps) {
+    TEditWindow* w = Open();
+    TFileEditor* ed = w->Editor;
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += 'N';
+        text += std::to_string(i);
+        text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\rX\n";
+    }
+    text += "last line without its end";
+    struct Step {
+        const char* Name;
+        std::vector<K> Keys;
+    };
+    const std::vector<Step> steps = {
+        {"ctrl+end", {{kbCtrlEnd}}},
+        {"up from the end", {{kbUp}, {kbUp}}},
+        {"ctrl+home", {{kbCtrlHome}}},
+        {"page down twice", {{kbPgDn}, {kbPgDn}}},
+        {"ctrl+pgdn", {{kbCtrlPgDn}}},
+        {"page up near the end", {{kbPgUp}}},
+        {"a line typed near the end", {Ch('a'), {kbEnter, 13}, Ch('b')}},
+        {"ctrl+pgup", {{kbCtrlPgUp}}},
+        {"down, a line end deleted", {{kbDown}, {kbDown}, {kbEnd}, {kbDel}}},
+        {"ctrl+end after the edit", {{kbCtrlEnd}}},
+        {"shift+ctrl+home selects all", {Sh(kbCtrlHome)}},
+        {"the selection typed over", {Ch('z')}},
+    };
+    ui.Exec([&] { Load(ed, "|" + text); });
+    for (const Step& st : steps) {
+        for (const K& k : st.Keys) ui.Key(k.Code, k.Char, k.Shift);
+        const std::string now = ed->Text();
+        const auto before = std::count(now.begin(), now.begin() + static_cast<long>(ed->CurPtr()), '\n');
+        EXPECT_EQ(ed->CurPos.Y, before) << st.Name;
+        EXPECT_EQ(ed->LineCount(), 1 + std::count(now.begin(), now.end(), '\n')) << st.Name;
+    }
+}
+
 TEST_F(EditorKeys, ScrollBarAndWheelScrollTheTextNotTheCursor) {
     TEditWindow* w = Open();
     TFileEditor* ed = w->Editor;
