@@ -5,6 +5,7 @@
 
 #include "program/program_state.h"
 #include "dialogs/message_boxes.h"
+#include "platform/dos/own_files.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
 #include "platform/ui/program.h"
@@ -178,10 +179,8 @@ TFileWindow::~TFileWindow() {
 
 void ShowProgramHelp() {
     std::string name = ProgramDir + "VARDLINK.hlp";
-    SearchRec rec;
-    int found = FindFirst(name, 0x3F, rec);
-    FindClose(rec);
-    if (found != 0) {
+    // The program's own file: looked for wherever a link in its place leads.
+    if (!OwnFileThere(name)) {
         ErrorBox("Help File Not Founded!");
         return;
     }
