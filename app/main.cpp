@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     InitClock();
-    if (command.What == CommandLine::Kind::Send) return RunSendCommand(command);
     if (command.What == CommandLine::Kind::Check) return RunCheckCommand(command);
     InitRealFunctions();
     SetRunErrorHook([] { RestoreTerminalNow(); });
@@ -66,6 +65,7 @@ int main(int argc, char** argv) {
     EndSignalsInstall();
     EndSignalsSetCleanup(esPortRest, {nullptr, [](const EndCause&) { LptRestNow(); }});
     InstallTransferEnd();
+    if (command.What == CommandLine::Kind::Send) return RunSendCommand(command);
     LptOpenFromEnvironment();
     TerminalGuardSetExitHook(&LptRestNow);
     std::string out;

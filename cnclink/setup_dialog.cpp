@@ -91,6 +91,7 @@ bool AcceptDelaysTheFieldsHold() {
 
 TSetupDialog::TSetupDialog() : TDialog(TRect(0, 0, 34, 11), "SetUp Dialog") {
     Options |= ofCentered;
+    HelpCtx = hcSetupDialog;
     Insert(new TStaticText(TRect(2, 2, 20, 3), "Delay for Strobe  :"));
     Insert(StrobeLine = ValueField(2, Settings.StrobeDelay));
     Insert(new TButton(TRect(27, 2, 32, 4), "~1~", cmStrobeDelay, bfNormal));

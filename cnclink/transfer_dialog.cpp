@@ -18,11 +18,10 @@
 #include "program/program_state.h"
 
 int ReadyPollInterval(uint64_t notReadyMicros) {
-    if (notReadyMicros <= ReadyPollSteadyMicros) return ReadyPollMicros;
-    // One more tenth of the time waited beyond the first 20 ms: 2 ms after
-    // about 40 ms of waiting in all.
-    const uint64_t longer = ReadyPollMicros + (notReadyMicros - ReadyPollSteadyMicros) / 10;
-    return static_cast<int>(std::min<uint64_t>(longer, ReadyPollMaxMicros));
+    // A fiftieth of the time waited: the next byte after a pause goes out
+    // within 2 % of it, 2 ms after 100 ms of waiting.
+    const uint64_t interval = notReadyMicros / ReadyPollShareOfWait;
+    return static_cast<int>(std::clamp<uint64_t>(interval, ReadyPollMicros, ReadyPollMaxMicros));
 }
 
 TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
@@ -156,6 +155,6 @@ void TCncDialog::HandleEvent(TEvent& event) {
     }
     const uint64_t due = TransferDueInMicros();
     const uint64_t early =
-        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : TransferEarlyMicros;
+        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : DelayWakeEarlyMicros();
     Application->RequestIdleEvents(due > early ? static_cast<int>(due - early) : 0);
 }

@@ -54,9 +54,10 @@ uint64_t TransferDueInMicros();
 // microseconds (at least 1 once it was found low); 0 while it is not being
 // waited for.
 uint64_t TransferNotReadyMicros();
-// A controller that keeps the ready line low for about the same time after
-// every byte (the last two spells agree within a millisecond): that time,
-// in microseconds; 0 when it shows no such pace.
+// A controller that stays busy for about the same time after every strobe
+// (the last two agree within a millisecond): how long it is expected to
+// keep the ready line low after the wait in progress (or the one just
+// ended), in microseconds; 0 when it shows no such pace.
 uint64_t TransferExpectedNotReadyMicros();
 // The machine stood still (its dialog was closed) for pausedMicros: that
 // is no time the controller kept the ready line low.
