@@ -6,6 +6,7 @@
 #include "program/commands.h"
 #include "program/program_state.h"
 #include "dialogs/message_boxes.h"
+#include "platform/dos/own_files.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
 #include "platform/ui/desktop.h"
@@ -230,10 +231,8 @@ namespace {
 // box shown) when it is not there.
 std::string FindProgramHelp() {
     std::string name = ProgramDir + "VARDLINK.hlp";
-    SearchRec rec;
-    int found = FindFirst(name, 0x3F, rec);
-    FindClose(rec);
-    if (found != 0) {
+    // The program's own file: looked for wherever a link in its place leads.
+    if (!OwnFileThere(name)) {
         ErrorBox("Help File Not Founded!");
         return {};
     }

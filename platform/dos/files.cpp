@@ -9,6 +9,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
+#include "platform/dos/own_files.h"
 
 #include <cerrno>
 #include <climits>
@@ -144,6 +145,8 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     Close();
     ClearHostError();
     if (mode != fmRead && mode != fmWrite && mode != fmReadWrite) return deInvalidAccess;
+    // The program's own files follow no drive rule (own_files.h).
+    if (mode == fmRead && !entry && IsOwnFile(path)) return OpenOwn(path);
     ResolvedPath r;
     HostEntryInfo info;
     int rc = ExistingEntry(path, r, info, entry);
@@ -167,6 +170,27 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     Size = st.Size;
     Reading = mode != fmWrite;
     if (Reading) NoteOpenForReading(Dev, Ino);
+    return deOk;
+}
+
+int DosFile::OpenOwn(const std::string& path) {
+    std::string reason;
+    if (const int rc = OpenOwnFileForReading(path, Fd, reason)) {
+        SetHostErrorText(reason);
+        return rc;
+    }
+    HostEntryInfo st;
+    if (StatHostFd(Fd, st) != 0 || st.TooLarge) {
+        close(Fd);
+        Fd = -1;
+        return deAccessDenied;
+    }
+    Dev = st.Dev;
+    Ino = st.Ino;
+    Attr = st.Attr;
+    Size = st.Size;
+    Reading = true;
+    NoteOpenForReading(Dev, Ino);
     return deOk;
 }
 

@@ -50,6 +50,7 @@ public:
     int32_t OpenedSize() const { return Size; }
 
 private:
+    int OpenOwn(const std::string& path); // one of the program's own files
     friend class ReplacingFile; // copies from our descriptor in the kernel
     int Fd = -1;
     bool Reading = false;

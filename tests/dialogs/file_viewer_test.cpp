@@ -17,6 +17,7 @@
 #include "dialogs/file_viewer.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
+#include "platform/dos/own_files.h"
 #include "tests/platform/dos/dos_fixture.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/ui_harness.h"
@@ -343,6 +344,23 @@ TEST_F(FileWindowTest, HelpShowsTheProgramsHelpFile) {
     ui.Key(kbEsc);
     EXPECT_TRUE(Returned);
     EXPECT_FALSE(ui.Contains("vardlink help"));
+}
+
+// The help file is the program's own, not a file on a drive: a link in its
+// place is followed out of every drive (a package keeps it elsewhere).
+TEST_F(FileWindowTest, HelpBehindALinkOutOfTheDrivesIsShown) {
+    const std::string share = Base + "/share"; // on no drive
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    WriteHost(share + "/VARDLINK.hlp", "help from elsewhere\r\n");
+    ASSERT_EQ(symlink((share + "/VARDLINK.hlp").c_str(), (C + "/VARDLINK.hlp").c_str()), 0);
+    RegisterOwnFile(ProgramDir + "VARDLINK.hlp");
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_FALSE(ui.Contains("Help File Not Founded!")) << DumpScreen(ui.Term());
+    EXPECT_EQ(TextRow(0), Pad("help from elsewhere")) << DumpScreen(ui.Term());
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+    ForgetOwnFiles();
 }
 
 TEST_F(FileWindowTest, HelpWithoutTheHelpFileSaysSoAndOpensNothing) {
