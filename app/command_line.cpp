@@ -55,7 +55,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         c.What = first == "--version" ? CommandLine::Kind::Version : CommandLine::Kind::Help;
         return c;
     }
-    if (first != "send" && first != "check") return Bad("unknown argument '" + std::string(first) + "'");
+    if (first != "send" && first != "check")
+        return Bad("unknown argument '" + std::string(first) + "'");
     c.What = first == "send" ? CommandLine::Kind::Send : CommandLine::Kind::Check;
     bool options = true, haveFile = false;
     for (int i = 2; i < argc; ++i) {

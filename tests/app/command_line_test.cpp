@@ -87,8 +87,13 @@ TEST(PrintableTextTest, ControlCharactersReachNoTerminal) {
         {"del\x7f", "del\\x7F"},
         {"two\nlines\n", "two\nlines\n"},
         // UTF-8 stays; its C1 controls and broken sequences do not.
-        {"pi\xc3\xa8" "ce", "pi\xc3\xa8" "ce"},
-        {"csi\xc2\x9b" "2J", "csi\\xC2\\x9B2J"},
+        {"pi\xc3\xa8"
+         "ce",
+         "pi\xc3\xa8"
+         "ce"},
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\xC2\\x9B2J"},
         {"raw\x9b", "raw\\x9B"},
         {"cut\xe2\x82", "cut\\xE2\\x82"},
         {"C:\\CNC\\P.NC", "C:\\CNC\\P.NC"},
