@@ -95,6 +95,10 @@ TEST(PrintableTextTest, ControlCharactersReachNoTerminal) {
          "2J",
          "csi\\xC2\\x9B2J"},
         {"raw\x9b", "raw\\x9B"},
+        // An overlong ESC and a surrogate are no characters.
+        {"over\xe0\x80\x9b", "over\\xE0\\x80\\x9B"},
+        {"sur\xed\xa0\x80", "sur\\xED\\xA0\\x80"},
+        {"four\xf0\x9f\x98\x80", "four\xf0\x9f\x98\x80"},
         {"cut\xe2\x82", "cut\\xE2\\x82"},
         {"C:\\CNC\\P.NC", "C:\\CNC\\P.NC"},
     };
