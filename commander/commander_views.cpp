@@ -7,6 +7,8 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 
+#include <cstdio>
+
 bool ViewableFile(std::string& full, TFileEntry*& entry) {
     TFilePanel* panel = SelectedPanel();
     if (!panel) return false;
@@ -21,6 +23,15 @@ bool ViewableFile(std::string& full, TFileEntry*& entry) {
     // name has come to mean since it was listed.
     if (CheckListedEntry(full, entry->Host) != deOk) {
         ErrorBox("Cannot Open\r\n" + full);
+        return false;
+    }
+    // Neither viewer reaches past 2 GiB: say so rather than fail to open.
+    int64_t bytes = 0;
+    if (entry->Size == 0x7FFFFFFF && GetHostFileSize(full, entry->Host, bytes) == deOk &&
+        bytes > 0x7FFFFFFF) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%.1f GB", double(bytes) / 1e9);
+        ErrorBox(std::string("Too big to view: ") + size);
         return false;
     }
     return true;

@@ -221,6 +221,12 @@ bool DriveExists(char letter) {
     return !d.Root.empty();
 }
 
+bool DriveNotMounted(int drive) {
+    if (drive < 0 || drive > 25 || !Drives[drive].MountAtStart) return false;
+    struct stat st {};
+    return stat(Drives[drive].Folder.c_str(), &st) == 0 && st.st_dev == Drives[drive].ParentDev;
+}
+
 std::string DriveRoot(int drive) {
     if (drive < 0 || drive > 25 || !DriveExists(char('A' + drive))) return std::string();
     return Drives[drive].Root;

@@ -355,6 +355,16 @@ int CheckListedEntry(const std::string& path, const HostIdentity& entry) {
     return ExistingEntry(path, r, info, &entry);
 }
 
+int GetHostFileSize(const std::string& path, const HostIdentity& entry, int64_t& size) {
+    ClearHostError();
+    size = 0;
+    ResolvedPath r;
+    HostEntryInfo info;
+    const int rc = ExistingEntry(path, r, info, &entry);
+    if (rc == deOk) size = info.HostSize;
+    return rc;
+}
+
 int SetFileAttr(const std::string& path, uint8_t attr) {
     ClearHostError();
     ResolvedPath r;

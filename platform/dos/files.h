@@ -85,5 +85,9 @@ int GetFileAttr(const std::string& path, uint8_t& attr);
 // or none.
 int CheckListedEntry(const std::string& path, const HostIdentity& entry);
 
+// The whole size of a listed file, also past the 2 GiB - 1 a DOS size holds
+// (a file that big cannot be opened; the operator is told its size).
+int GetHostFileSize(const std::string& path, const HostIdentity& entry, int64_t& size);
+
 // Only the read-only bit can be changed: it is the owner's write bit.
 int SetFileAttr(const std::string& path, uint8_t attr);

@@ -25,6 +25,7 @@ struct FindState {
     };
     std::vector<Result> Results;
     size_t Next = 0;
+    int LeftOut = 0;
 };
 
 namespace {
@@ -82,6 +83,7 @@ int Deliver(SearchRec& rec) {
     rec.Size = r.Size;
     rec.Time = r.Time;
     rec.Host = r.Host;
+    rec.LeftOut = s.LeftOut;
     return deOk;
 }
 
@@ -154,8 +156,10 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
         if (!present[k] || !MaskAdmits(infos[k].Attr, attr)) continue; // gone meanwhile, or masked
         // A link that leads out of the drive is not there at all.
         if (infos[k].Link &&
-            !StaysInsideDrive(root, JoinHost(dir.HostPath, names->Host[picked[k]])))
+            !StaysInsideDrive(root, JoinHost(dir.HostPath, names->Host[picked[k]]))) {
+            ++state->LeftOut;
             continue;
+        }
         const size_t i = picked[k];
         state->Results.push_back(FindState::Result{
             names->Dos[i], infos[k].Attr, infos[k].Size, infos[k].Time,

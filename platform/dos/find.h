@@ -16,6 +16,7 @@ struct SearchRec {
     int32_t Size = 0;
     uint32_t Time = 0; // packed local time of the last change
     HostIdentity Host; // what the name stands for; empty for "." and ".."
+    int LeftOut = 0;   // of the whole search: entries left out as not there (links out of the drive)
     std::shared_ptr<FindState> State;
 };
 

@@ -239,7 +239,7 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
     }
     if (start == 0) {
         root = DriveRoot(drive);
-        if (root.empty()) return deInvalidDrive;
+        if (root.empty()) return DriveNotMounted(drive) ? deDriveNotReady : deInvalidDrive;
         dir = root;
     }
     for (size_t i = start; i < comps.size(); ++i) {

@@ -333,6 +333,9 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
     DirFd = openFolder(O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (outside) return Fail(dePathNotFound, "It leads out of the drive");
     if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
+    // A signal during the create (a long wait on a file server) would
+    // otherwise find a file made and not yet known to its handler.
+    const HoldEndSignals hold;
     for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
         TempName = TempNameNow();
         Fd = openat(DirFd, TempName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,

@@ -36,9 +36,9 @@ TEST_F(CaseTwinsTest, ACopyOntoTheSameNameInOtherCaseAsksAndReplacesThatEntry) {
     File(C + "/a.nc", "G01 NEW\r\n");
     File(D + "/A.NC", "G01 OLD\r\n");
     ShowIn("C:\\", "D:\\");
-    FocusListed("a.nc");
+    FocusShown("a.nc");
     Op(foCopy);
-    const std::string asked = AnswerEvery();
+    const std::string asked = AnswerAll();
     EXPECT_NE(asked.find("File Exists,Overwrite It?"), std::string::npos) << asked;
     EXPECT_EQ(Entries(D), std::vector<std::string>{"A.NC"});
     EXPECT_EQ(ReadHost(D + "/A.NC"), "G01 NEW\r\n");
@@ -57,13 +57,13 @@ TEST_F(CaseTwinsTest, MovesAndTreeCopiesReplaceTheEntryOfTheSameDosName) {
     Stamp(D + "/JOBS/X.NC", 1000000000); // older: OverwriteAllOlder replaces it
     ShowIn("C:\\", "D:\\");
 
-    FocusListed("Prog.nc");
+    FocusShown("Prog.nc");
     Op(foMove);
-    std::string asked = AnswerEvery();
+    std::string asked = AnswerAll();
     EXPECT_NE(asked.find("File Exists,Overwrite It?"), std::string::npos) << asked;
-    FocusListed("jobs");
+    FocusShown("jobs");
     Op(foCopy);
-    asked = AnswerEvery();
+    asked = AnswerAll();
     EXPECT_NE(asked.find("OverwriteMethod"), std::string::npos) << asked;
 
     EXPECT_EQ(Entries(D), (std::vector<std::string>{"JOBS", "PROG.NC"}));
@@ -80,9 +80,9 @@ TEST_F(CaseTwinsTest, TwinsOfASourceTreeBecomeOneEntryInTheTarget) {
     File(C + "/set/A.NC", "upper");
     File(C + "/set/a.nc", "lower");
     ShowIn("C:\\", "D:\\");
-    FocusListed("set");
+    FocusShown("set");
     Op(foCopy);
-    const std::string asked = AnswerEvery();
+    const std::string asked = AnswerAll();
     EXPECT_NE(asked.find("OverwriteMethod"), std::string::npos) << asked;
     EXPECT_EQ(Entries(D + "/set").size(), 1u) << Entries(D + "/set").front();
 }

@@ -147,7 +147,7 @@ protected:
 
     // Answers every box the operation asks with Enter, as an operator who
     // trusts it would, and gives what the boxes said; stops when it has ended.
-    std::string AnswerEvery(int limit = 8) {
+    std::string AnswerAll(int limit = 8) {
         std::string seen;
         for (int i = 0; i < limit && !ended; ++i) {
             seen += Screen();
@@ -158,7 +158,7 @@ protected:
     }
     // Focuses the left panel's entry shown under that name, without listing
     // again: the operator acts on what is on the screen.
-    void FocusListed(const std::string& name) {
+    void FocusShown(const std::string& name) {
         bool found = false;
         ui->Call([&] {
             for (int i = 0; i < LeftPanel->Entries->Count(); ++i)

@@ -25,7 +25,7 @@ protected:
         for (int attempt = 0; attempt < 64; ++attempt) {
             File(C + "/PROG.NC", "0123456789");
             ShowIn("C:\\", "D:\\");
-            FocusListed("PROG.NC");
+            FocusShown("PROG.NC");
             const ino_t listed = InodeOf(C + "/PROG.NC");
             unlink((C + "/PROG.NC").c_str());
             File(C + "/PROG.NC", "abcd");
@@ -41,10 +41,10 @@ TEST_F(EntryIdentityTest, AFileMadeAgainUnderTheSameInodeIsNotTheOneListed) {
     const TreeDigest before = DigestTree(Base);
 
     Op(foDelete);
-    std::string asked = AnswerEvery();
+    std::string asked = AnswerAll();
     EXPECT_NE(asked.find("Cannot Delete"), std::string::npos) << asked;
     Op(foCopy);
-    asked = AnswerEvery();
+    asked = AnswerAll();
     EXPECT_NE(asked.find("Cannot Open"), std::string::npos) << asked;
     EXPECT_EQ(DigestChanges(before, DigestTree(Base)), "");
     EXPECT_EQ(ReadHost(C + "/PROG.NC"), "abcd");
@@ -55,10 +55,10 @@ TEST_F(EntryIdentityTest, AFileMadeAgainUnderTheSameInodeIsNotTheOneListed) {
 TEST_F(EntryIdentityTest, TheFileListedIsStillReachedAfterItsBytesChanged) {
     File(C + "/PROG.NC", "0123456789");
     ShowIn("C:\\", "D:\\");
-    FocusListed("PROG.NC");
+    FocusShown("PROG.NC");
     File(C + "/PROG.NC", "rewritten in place");
     Op(foCopy);
-    AnswerEvery();
+    AnswerAll();
     EXPECT_EQ(ReadHost(D + "/PROG.NC"), "rewritten in place");
 }
 

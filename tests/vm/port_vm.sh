@@ -25,6 +25,10 @@
 # WIRE-CHECK-RULES...` with the times around the program's run, in the
 # list of sessions below.
 #
+# The emulated port reads its ready line high on every status read, so a
+# controller that is not ready cannot be shown here: the transmitter on the
+# ppdev backend with that line low is tests/cnclink/transmitter_ppdev_test.
+#
 # Skipped (77) only where a tool or the kernel cannot be had; a guest that
 # panics, prints nothing or does not reach its scenario in time fails.
 set -u
@@ -48,7 +52,7 @@ cleanup() {
 trap cleanup EXIT
 
 skip() {
-    echo "SKIPPED: the virtual machine test: $*"
+    echo "SKIPPED: vm_port: $*"
     exit 77
 }
 fail() { e2e_fail "$@"; }
@@ -58,7 +62,7 @@ elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 for tool in qemu-system-x86_64 tmux cpio xz dpkg-deb apt-get; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/deps installs it)"
 done
-[ -x "$BIN" ] || fail "no release binary at $BIN"
+[ -x "$BIN" ] || fail "no program binary at $BIN"
 [ -x "$WIRE_CHECK" ] || fail "no wire checker at $WIRE_CHECK"
 
 test_start=$(now)
@@ -239,7 +243,7 @@ send_session() {
 # The list of sessions, in the guest's order.
 operator_session session 1,9,35 --control-extra 00
 # Under the driver's defaults every control write carries its interrupt
-# enable bit: the checker must see it, or this session proved nothing the
+# enable bit: the checker must see it, or this run proved nothing the
 # first did not.
 operator_session settings "$VM_SETTINGS_DELAYS" --control-extra 10
 send_session send 1,9,35 --control-extra 10

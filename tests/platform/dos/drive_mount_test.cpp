@@ -28,6 +28,7 @@ TEST_F(DriveMount, ADriveWhoseMountWentAwayIsRefusedUntilItIsBack) {
     EXPECT_NE(f.BeginHostName("D:\\", "PROG.NC", rrAbsent), deOk);
     EXPECT_EQ(f.Reason(), "Drive D: is not mounted");
     EXPECT_FALSE(DriveExists('D'));
+    EXPECT_EQ(f.BeginHostName("D:\\", "PROG.NC", rrAbsent), deDriveNotReady);
     EXPECT_EQ(Entries(point), std::vector<std::string>{}) << "the folder underneath stays empty";
 
     ASSERT_EQ(mount("vardlink", point.c_str(), "tmpfs", 0, "size=1m"), 0);
