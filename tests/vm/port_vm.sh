@@ -161,13 +161,18 @@ check_session() { echo "$*" >>"$SESSIONS"; }
 # it: every port access the trace holds from then to the program's exit
 # is the program's. DELAYS are the settings in effect; WIRE-CHECK-RULES
 # more rules for the checker.
+# Sets since to the moment the guest is told to start session NAME.
+session_start() {
+    expect "^@@ $1: start: waiting" 20
+    since=$(now)
+    keys Enter
+}
+
 operator_session() {
     name=$1
     delays=$2
     shift 2
-    expect "^@@ $name: start: waiting" 20
-    since=$(now)
-    keys Enter
+    session_start "$name"
     expect 'F10 Menu' 20
 
     keys M-d
@@ -225,9 +230,7 @@ send_session() {
     name=$1
     delays=$2
     shift 2
-    expect "^@@ $name: start: waiting" 20
-    since=$(now)
-    keys Enter
+    session_start "$name"
     expect "^@@ $name: waiting" 60
     shows "^@@ exit 0" '^Done: [0-9]+ bytes in [0-9]+:[0-9]{2}'
     echo "---- console: $name ----"
