@@ -164,11 +164,15 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
         Fd = -1;
         return deFileNotFound;
     }
+    return Opened(st, info.Attr, mode != fmWrite);
+}
+
+int DosFile::Opened(const HostEntryInfo& st, uint8_t attr, bool reading) {
     Dev = st.Dev;
     Ino = st.Ino;
-    Attr = info.Attr;
+    Attr = attr;
     Size = st.Size;
-    Reading = mode != fmWrite;
+    Reading = reading;
     if (Reading) NoteOpenForReading(Dev, Ino);
     return deOk;
 }
@@ -185,13 +189,7 @@ int DosFile::OpenOwn(const std::string& path) {
         Fd = -1;
         return deAccessDenied;
     }
-    Dev = st.Dev;
-    Ino = st.Ino;
-    Attr = st.Attr;
-    Size = st.Size;
-    Reading = true;
-    NoteOpenForReading(Dev, Ino);
-    return deOk;
+    return Opened(st, st.Attr, true);
 }
 
 int DosFile::Create(const std::string& path) {
