@@ -11,6 +11,7 @@
 #include "program/program_state.h"
 #include "app/startup.h"
 #include "calc/real_functions.h"
+#include "cnclink/transfer_end.h"
 #include "cnclink/transfer_log.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/drives.h"
@@ -55,7 +56,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     InitClock();
-    if (command.What == CommandLine::Kind::Send) return RunSendCommand(command);
     if (command.What == CommandLine::Kind::Check) return RunCheckCommand(command);
     InitRealFunctions();
     SetRunErrorHook([] { RestoreTerminalNow(); });
@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     // it at rest.
     EndSignalsInstall();
     EndSignalsSetCleanup(esPortRest, {nullptr, [](const EndCause&) { LptRestNow(); }});
+    InstallTransferEnd();
+    if (command.What == CommandLine::Kind::Send) return RunSendCommand(command);
     LptOpenFromEnvironment();
     TerminalGuardSetExitHook(&LptRestNow);
     std::string out;

@@ -11,12 +11,14 @@
 #include "cnclink/transfer_dialog.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transfer_progress.h"
+#include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/program_path.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
+#include "platform/signals/end_signals.h"
 #include "program/program_state.h"
 
 namespace {
@@ -136,11 +138,33 @@ private:
     uint64_t shownAt_ = 0;
 };
 
+void Release() {
+    LptClose();
+    delete[] TransferBuffer;
+    TransferBuffer = nullptr;
+}
+
+// Interrupted or terminated: the byte in progress ends with its strobe
+// completed to the full setting, the log gets its line, the port is left at
+// rest and released, and the program ends as the signal would have ended it.
+[[noreturn]] void EndBySignal(int sig, Progress& progress) {
+    StopTransfer();
+    DelayHoldRealtime(false);
+    progress.End(std::string(EndSignalName(sig)) + ": stopped at byte " +
+                 std::to_string(TransferFileBytesOut()));
+    if (!TransferLogError.empty()) Err(TransferLogError + "\n");
+    Release();
+    EndCause cause;
+    cause.Signal = sig;
+    EndProgram(cause);
+}
+
 // Steps the transmitter to the end of the transfer, or until the controller
 // has not been ready for the time out. False for the time out.
 bool SendToEnd(const CommandLine& command, Progress& progress) {
     const uint64_t timeout = uint64_t{command.TimeoutSeconds} * 1'000'000;
     while (TransferState != tsIdle) {
+        if (const int sig = EndSignalPending()) EndBySignal(sig, progress);
         TransferStep(SendBlockMicros);
         // A byte just put on the data lines is strobed at once, as the
         // dialog does.
@@ -163,12 +187,6 @@ bool SendToEnd(const CommandLine& command, Progress& progress) {
     return true;
 }
 
-void Release() {
-    LptClose();
-    delete[] TransferBuffer;
-    TransferBuffer = nullptr;
-}
-
 } // namespace
 
 int RunSendCommand(const CommandLine& command) {
@@ -184,11 +202,16 @@ int RunSendCommand(const CommandLine& command) {
         Release();
         return rc;
     }
+    AcceptLoad();
     Progress progress;
     DelayHoldRealtime(true);
+    // From the first byte on, an end signal only asks the loop to stop at
+    // the end of the byte in progress.
+    EndSignalsDefer(true);
     StartTransfer();
     progress.Show(true);
     const bool ready = SendToEnd(command, progress);
+    EndSignalsDefer(false);
     DelayHoldRealtime(false);
     int status = exOk;
     if (!ready) {
@@ -201,6 +224,9 @@ int RunSendCommand(const CommandLine& command) {
     }
     if (!TransferLogError.empty()) Err(TransferLogError + "\n");
     Release();
+    // A signal after the last step: the transfer is whole, and the program
+    // still ends as it was asked to.
+    EndProgramIfPending();
     return status;
 }
 

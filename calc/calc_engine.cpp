@@ -167,10 +167,10 @@ bool TCalcEngine::EnterPasted(const std::string& Text) {
 void TCalcEngine::OperatorKey(char Key) {
     if (EntryState == esEntry) {
         EntryState = esResult;
-        TReal X = ReadDisplay();
+        TReal X;
+        bool Ready = ReadOperand(X);
         const long double A = Accumulator;
-        bool Ready = true;
-        if (Key == '%') {
+        if (Ready && Key == '%') {
             long double P = X;
             if (PendingOp == '+' || PendingOp == '-') {
                 P = A * X / 100;
@@ -214,6 +214,10 @@ void TCalcEngine::OperatorKey(char Key) {
                 break;
             }
         }
+    } else if (EntryState == esResult) {
+        // A recalled text becomes the left operand as it stands.
+        TReal X;
+        ReadOperand(X);
     }
     // Read after the operation: the result as displayed, the number as
     // typed, or 0 for an error message.
@@ -222,7 +226,8 @@ void TCalcEngine::OperatorKey(char Key) {
 }
 
 void TCalcEngine::FunctionKey(char Key) {
-    const TReal X = ReadDisplay();
+    TReal X;
+    if (!ReadOperand(X)) return;
     const long double x = X;
     TReal R;
     CalcError Code = ceOk;
@@ -413,4 +418,12 @@ void TCalcEngine::BeginEntry() {
 
 TReal TCalcEngine::ReadDisplay() const {
     return ReadRealText(SignedText());
+}
+
+bool TCalcEngine::ReadOperand(TReal& X) {
+    bool beyond = false;
+    X = ReadRealText(SignedText(), &beyond);
+    if (!beyond) return true;
+    ShowError(ceOverflow);
+    return false;
 }

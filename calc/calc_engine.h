@@ -87,6 +87,10 @@ public:
     void BeginEntry();
     // The number as shown (SignedText), read back; 0 if unreadable.
     TReal ReadDisplay() const;
+    // The number shown as an operand: one a real cannot hold (a recalled
+    // text with digits typed onto its exponent) shows OverFlow and gives
+    // false, never a silent 0.
+    bool ReadOperand(TReal& X);
 
     // SignChar followed by DisplayText; a "-" takes the place of the blank
     // that a positive scientific text starts with, so that a negated result,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cnclink/transmitter.h"
+
 namespace {
 
 void Note(SendFinding& f, unsigned line, unsigned column) {
@@ -28,8 +30,29 @@ SendCheck CheckForSending(const uint8_t* data, std::size_t size) {
     unsigned line = 1, column = 1;
     EndKind first = kNone;
     bool longNoted = false; // the current line was counted as long already
+    // The line as the transmitter counts it for the wait after its LF:
+    // every byte since the last LF (a CR too), the lead-in with the first
+    // line. Past MaxSendLine its 8-bit count wraps and the wait comes out
+    // short; where it first went past, to be noted at the LF.
+    unsigned sent = TransferLeadInBytes;
+    unsigned pastLine = 0, pastColumn = 0;
+    auto countSent = [&](uint8_t b) {
+        if (b != '\n') {
+            if (++sent == MaxSendLine + 1) {
+                pastLine = line;
+                pastColumn = column;
+            }
+            return;
+        }
+        if (sent > MaxSendLine && !longNoted) {
+            Note(check.LongLines, pastLine, pastColumn);
+            longNoted = true;
+        }
+        sent = 0;
+    };
     for (std::size_t i = 0; i < size; ++i) {
         const uint8_t b = data[i];
+        countSent(b);
         if (b & 0x80) Note(check.HighBit, line, column);
         if (b == 0) Note(check.Nul, line, column);
         EndKind end = kNone;
@@ -49,7 +72,7 @@ SendCheck CheckForSending(const uint8_t* data, std::size_t size) {
             first = end;
         else if (end != first)
             Note(check.MixedEnds, line, column);
-        if (end == kCrLf) ++i;
+        if (end == kCrLf) countSent(data[++i]);
         ++line;
         column = 1;
         longNoted = false;

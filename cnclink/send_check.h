@@ -5,7 +5,10 @@
 //   - bytes with bit 7 set: the parity bit takes bit 7 on the wire;
 //   - NUL bytes: the controller drops them as tape leader;
 //   - line ends of more than one kind (CR LF, LF, CR);
-//   - lines longer than 255 bytes.
+//   - lines longer than 255 bytes: longer than the controller's line
+//     buffer, or than the transmitter's 8-bit count of a line (a CR and,
+//     with the first line, the lead-in included), whose wait after the LF
+//     would then come out short.
 #include <cstddef>
 #include <cstdint>
 #include <string>

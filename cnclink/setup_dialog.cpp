@@ -73,8 +73,8 @@ bool AcceptDelaysTheFieldsHold() {
     std::string text;
     for (const Stored& d : delays)
         if (d.Value > MaxDelay)
-            text += "The stored " + std::string(d.Name) + " is " + std::to_string(d.Value) +
-                    " ms;\r";
+            text +=
+                "The stored " + std::string(d.Name) + " is " + std::to_string(d.Value) + " ms;\r";
     if (text.empty()) return true;
     TRect r(0, 0, 50, 10);
     r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
@@ -91,6 +91,7 @@ bool AcceptDelaysTheFieldsHold() {
 
 TSetupDialog::TSetupDialog() : TDialog(TRect(0, 0, 34, 11), "SetUp Dialog") {
     Options |= ofCentered;
+    HelpCtx = hcSetupDialog;
     Insert(new TStaticText(TRect(2, 2, 20, 3), "Delay for Strobe  :"));
     Insert(StrobeLine = ValueField(2, Settings.StrobeDelay));
     Insert(new TButton(TRect(27, 2, 32, 4), "~1~", cmStrobeDelay, bfNormal));

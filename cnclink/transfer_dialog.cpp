@@ -4,6 +4,7 @@
 
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
+#include "cnclink/transfer_progress.h"
 #include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
@@ -17,11 +18,10 @@
 #include "program/program_state.h"
 
 int ReadyPollInterval(uint64_t notReadyMicros) {
-    if (notReadyMicros <= ReadyPollSteadyMicros) return ReadyPollMicros;
-    // One more tenth of the time waited beyond the first 20 ms: 2 ms after
-    // about 40 ms of waiting in all.
-    const uint64_t longer = ReadyPollMicros + (notReadyMicros - ReadyPollSteadyMicros) / 10;
-    return static_cast<int>(std::min<uint64_t>(longer, ReadyPollMaxMicros));
+    // A fiftieth of the time waited: the next byte after a pause goes out
+    // within 2 % of it, 2 ms after 100 ms of waiting.
+    const uint64_t interval = notReadyMicros / ReadyPollShareOfWait;
+    return static_cast<int>(std::clamp<uint64_t>(interval, ReadyPollMicros, ReadyPollMaxMicros));
 }
 
 TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
@@ -60,6 +60,7 @@ TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
         EnableCommand(cmStopTransfer);
         ShowFileName();
         ShowCount();
+        NoteTransferResumed();
     }
     SelectNext(false);
 }
@@ -69,6 +70,7 @@ TCncDialog::~TCncDialog() {
     // write into them any more. A pulse in progress ends now: the transfer
     // pauses with the port at rest.
     FinishStrobe();
+    if (TransferState != tsIdle) NoteTransferPaused();
     DelayHoldRealtime(false);
     FileNameLine = nullptr;
     CountLine = nullptr;
@@ -153,6 +155,6 @@ void TCncDialog::HandleEvent(TEvent& event) {
     }
     const uint64_t due = TransferDueInMicros();
     const uint64_t early =
-        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : TransferEarlyMicros;
+        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : DelayWakeEarlyMicros();
     Application->RequestIdleEvents(due > early ? static_cast<int>(due - early) : 0);
 }

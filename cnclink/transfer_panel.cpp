@@ -53,6 +53,15 @@ void PlaceWrapped(std::array<std::string, 6>& l, std::size_t from, const std::st
     }
 }
 
+// The log's line is written when a transfer ends: a reason it was not is
+// told, in full, below what the panel says of that end.
+void PlaceLogError(std::array<std::string, 6>& l, const std::string& error) {
+    if (error.empty()) return;
+    std::size_t used = l.size();
+    while (used > 0 && l[used - 1].empty()) --used;
+    PlaceWrapped(l, used, error);
+}
+
 // The delays the transmitter waits, in full whatever their size.
 std::string DelaysText(const TTransferPanel::Figures& f) {
     return "Delays " + std::to_string(f.Strobe) + " / " + std::to_string(f.NotLF) + " / " +
@@ -115,45 +124,41 @@ TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
 
 std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
     std::array<std::string, 6> l;
-    const auto outcome = static_cast<TransferOutcome>(f.Outcome);
     if (!f.Refusal.empty()) {
         PlaceWrapped(l, 0, f.Refusal);
-    } else {
-        switch (outcome) {
-        case TransferOutcome::None:
-            break;
-        case TransferOutcome::Running:
-            if (f.Waiting == 2) {
-                l[0] = NotReadyText(f.NotReadySeconds);
-                l[5] = f.LeadInLeft ? "(lead-in byte " + std::to_string(17 - f.LeadInLeft) + " of 16)"
-                                    : NotReadyWhere(f.BytesOut + 1, f.Line);
-            } else {
-                l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
-                l[5] = DelaysText(f);
-            }
-            l[1] = "Line " + std::to_string(f.Line) + " of " + std::to_string(f.Lines);
-            l[2] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
-            l[3] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
-            l[4] = "Remaining " + MinutesSeconds(f.RemainingSeconds * 1'000'000);
-            return l;
-        case TransferOutcome::Complete:
-            l[0] = "Done: " + std::to_string(f.Size) + " bytes in " +
-                   MinutesSeconds(f.ElapsedSeconds * 1'000'000);
-            break;
-        case TransferOutcome::Stopped:
-            l[0] = "Stopped";
-            l[1] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
-            l[2] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
-            break;
+        PlaceLogError(l, f.LogError);
+        return l;
+    }
+    switch (static_cast<TransferOutcome>(f.Outcome)) {
+    case TransferOutcome::None:
+        break;
+    case TransferOutcome::Running:
+        if (f.Waiting == 2) {
+            l[0] = NotReadyText(f.NotReadySeconds);
+            l[5] = f.LeadInLeft
+                       ? "(lead-in byte " + std::to_string(TransferLeadInBytes + 1 - f.LeadInLeft) +
+                             " of 16)"
+                       : NotReadyWhere(f.BytesOut + 1, f.Line);
+        } else {
+            l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
+            l[5] = DelaysText(f);
         }
+        l[1] = "Line " + std::to_string(f.Line) + " of " + std::to_string(f.Lines);
+        l[2] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
+        l[3] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
+        l[4] = "Remaining " + MinutesSeconds(f.RemainingSeconds * 1'000'000);
+        return l;
+    case TransferOutcome::Complete:
+        l[0] = "Done: " + std::to_string(f.Size) + (f.Size == 1 ? " byte in " : " bytes in ") +
+               MinutesSeconds(f.ElapsedSeconds * 1'000'000);
+        break;
+    case TransferOutcome::Stopped:
+        l[0] = "Stopped";
+        l[1] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
+        l[2] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
+        break;
     }
-    // The log's line is written when a transfer ends: a reason it was not
-    // is told, in full, below what the panel says of that end.
-    if (!f.LogError.empty()) {
-        std::size_t used = l.size();
-        while (used > 0 && l[used - 1].empty()) --used;
-        PlaceWrapped(l, used, f.LogError);
-    }
+    PlaceLogError(l, f.LogError);
     return l;
 }
 

@@ -21,6 +21,8 @@ struct TransferStanding {
     uint32_t BytesOut = 0;        // strobed so far, lead-in included
     bool NotReadyAtEnd = false;   // it ended while the controller had not been ready for long
     uint32_t Serial = 0;          // one more for every transfer started
+    uint64_t PausedAt = 0;        // while its dialog is closed: since when
+    uint64_t PausedMicros = 0;    // the time it stood still so far
 };
 
 extern TransferStanding Standing;
@@ -32,6 +34,10 @@ constexpr uint64_t NotReadyNoticeMicros = 2'000'000;
 void NoteTransferStart();
 void NoteByteOut(uint64_t readyWaitMicros);
 void NoteTransferEnd(bool complete);
+// The transfer dialog closes on a transfer, or opens on one again: the
+// time between is no part of the transfer's time.
+void NoteTransferPaused();
+void NoteTransferResumed();
 
 uint64_t TransferElapsedMicros();
 // The time the rest takes by the pacing rule with the delays as they are

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "program/commands.h"
 #include "program/program_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/files.h"
@@ -176,14 +177,77 @@ TFileWindow::~TFileWindow() {
     }
 }
 
-void ShowProgramHelp() {
+int HelpSectionOf(uint16_t helpCtx) {
+    switch (helpCtx) {
+    case hcTransferDialog:
+        return 5;
+    case hcSetupDialog:
+        return 6;
+    case hcPortTestDialog:
+        return 7;
+    case hcCommanderDialog:
+        return 8;
+    case hcCalculatorDialog:
+    case hcCalcStackDialog:
+        return 9;
+    case hcDateTimeDialog:
+        return 10;
+    case hcEditor:
+        return 11;
+    case hcDialog:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+// A section starts with a rule of '=' and its number and title below it:
+//   ====...
+//    5. SENDING A PROGRAM TO THE MACHINE
+int HelpSectionLine(const TFileLines& lines, int section) {
+    if (section <= 0) return -1;
+    const std::string number = std::to_string(section) + ". ";
+    for (int i = 1; i < lines.Count(); ++i) {
+        const std::string_view rule = lines.At(i - 1);
+        if (rule.substr(0, 10) != "==========") continue;
+        std::string_view title = lines.At(i);
+        while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+        if (title.substr(0, number.size()) == number) return i - 1;
+    }
+    return -1;
+}
+
+namespace {
+
+// The help file as it is found beside the program; empty (with the error
+// box shown) when it is not there.
+std::string FindProgramHelp() {
     std::string name = ProgramDir + "VARDLINK.hlp";
     SearchRec rec;
     int found = FindFirst(name, 0x3F, rec);
     FindClose(rec);
     if (found != 0) {
         ErrorBox("Help File Not Founded!");
-        return;
+        return {};
     }
-    Application->ExecuteDialog(new TFileWindow(name), nullptr);
+    return name;
+}
+
+} // namespace
+
+void ShowProgramHelp() {
+    const std::string name = FindProgramHelp();
+    if (!name.empty()) Application->ExecuteDialog(new TFileWindow(name), nullptr);
+}
+
+void ShowProgramHelpAt(uint16_t helpCtx) {
+    const std::string name = FindProgramHelp();
+    if (name.empty()) return;
+    auto* w = new TFileWindow(name);
+    const int line = w->Viewer ? HelpSectionLine(*w->Viewer->FileLines, HelpSectionOf(helpCtx)) : -1;
+    if (line > 0) w->Viewer->ScrollTo(0, line);
+    // The help is open already: F1 there has nothing more to show.
+    TView::DisableCommand(cmHelpHere);
+    Application->ExecuteDialog(w, nullptr);
+    TView::EnableCommand(cmHelpHere);
 }

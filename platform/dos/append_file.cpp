@@ -52,9 +52,9 @@ bool LockWithin(int fd) {
 }
 
 // Where the last whole line ends: a line cut off by a crash or a full disk
-// is no part of the record.
+// is no part of the record. Async-signal-safe, and small on the stack.
 off_t WholeLinesEnd(int fd, off_t size) {
-    char buf[4096];
+    char buf[512];
     off_t end = size;
     while (end > 0) {
         const off_t from = end > off_t(sizeof buf) ? end - off_t(sizeof buf) : 0;
@@ -108,16 +108,16 @@ int AppendLineKeepingLast(const std::string& dosPath, const std::string& line,
             reason = no;
             return deAccessDenied;
         }
-        const int fd = open(target.c_str(),
-                            O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW |
-                                O_CLOEXEC,
-                            0644);
+        const int fd = open(
+            target.c_str(),
+            O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             // Made a link or a FIFO since the look: look again.
             if (errno == ELOOP || errno == ENXIO) continue;
             return Fail(errno, "Cannot open it", reason);
         }
-        struct stat st {}, now {};
+        struct stat st {};
+        struct stat now {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             close(fd);
             reason = "It is not a plain file";
@@ -161,4 +161,43 @@ int AppendLineKeepingLast(const std::string& dosPath, const std::string& line,
     }
     reason = "It keeps being replaced";
     return deAccessDenied;
+}
+
+bool PrepareAppend(const std::string& dosPath, PreparedAppend& prepared) {
+    prepared.Ready = false;
+    std::string host, target;
+    if (OwnFileHostPath(dosPath, host) != deOk || OwnFileTarget(host, target) != 0 ||
+        target.size() >= sizeof prepared.Target)
+        return false;
+    std::memcpy(prepared.Target, target.c_str(), target.size() + 1);
+    prepared.Ready = true;
+    return true;
+}
+
+void AppendPreparedLine(const PreparedAppend& prepared, const char* line, std::size_t size) {
+    if (!prepared.Ready) return;
+    const int fd = open(prepared.Target,
+                        O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC,
+                        0644);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) {
+        close(fd);
+        return;
+    }
+    // Taken if free; the line is written either way, the program is ending.
+    [[maybe_unused]] const int locked = flock(fd, LOCK_EX | LOCK_NB);
+    const off_t end = WholeLinesEnd(fd, st.st_size);
+    if (end != st.st_size && ftruncate(fd, end) != 0) {
+        close(fd);
+        return;
+    }
+    ssize_t w;
+    do {
+        w = write(fd, line, size);
+    } while (w < 0 && errno == EINTR);
+    if (w != static_cast<ssize_t>(size)) {
+        [[maybe_unused]] const int cut = ftruncate(fd, end);
+    }
+    close(fd);
 }

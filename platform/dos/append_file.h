@@ -6,6 +6,7 @@
 // Programs sharing it take turns: each append and each trim is made under a
 // lock on the file, and the trim replaces the file (never a truncation in
 // place), which every later writer notices and follows.
+#include <climits>
 #include <cstddef>
 #include <string>
 
@@ -18,3 +19,15 @@
 // for a few seconds at most.
 int AppendLineKeepingLast(const std::string& dosPath, const std::string& line,
                           std::size_t keepLines, std::string& reason);
+
+// For an end at once, inside a signal handler: the log's host file is
+// found beforehand, in normal context, and the line then appended with
+// async-signal-safe calls alone (no lock waited for, no trim: the next
+// append trims). A cut last line is taken away first, and a line that does
+// not fit is taken back, as above.
+struct PreparedAppend {
+    char Target[PATH_MAX] = {};
+    bool Ready = false;
+};
+bool PrepareAppend(const std::string& dosPath, PreparedAppend& prepared);
+void AppendPreparedLine(const PreparedAppend& prepared, const char* line, std::size_t size);

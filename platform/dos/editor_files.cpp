@@ -7,6 +7,7 @@
 #include "platform/dos/host_error.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/replacing_file.h"
+#include "platform/dos/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -57,23 +58,11 @@ int WriteNewBeside(const ResolvedPath& r, const std::string& dosDir, const std::
         const std::string name = FreeNameBeside(r.HostDir, r.Leaf, suffix, from);
         if (name.empty()) break;
         ReplacingFile out;
-        rc = out.BeginHostName(dosDir, name, rrAbsent);
-        const char* p = static_cast<const char*>(data);
-        size_t left = size;
-        while (rc == deOk && left > 0) {
-            const uint32_t chunk = left > (1u << 30) ? (1u << 30) : uint32_t(left);
-            uint32_t done = 0;
-            rc = out.Write(p, chunk, done);
-            if (rc == deOk && done != chunk) rc = deDiskWrite;
-            p += done;
-            left -= done;
-        }
-        if (rc == deOk) rc = out.Commit(true);
+        rc = FinishReplacing(out, out.BeginHostName(dosDir, name, rrAbsent), data, size, reason);
         if (rc == deOk) {
             written = name;
             return deOk;
         }
-        reason = out.Reason();
         // Only a name taken at the last moment is worth another try.
         struct stat st {};
         if (lstat(JoinHost(r.HostDir, name).c_str(), &st) != 0) return rc;
@@ -115,8 +104,13 @@ int SaveRecoveryFile(const std::string& dosPath, const void* data, size_t size,
     const std::string dosDir = DosFolderOf(dosPath);
     std::string name, reason;
     rc = WriteNewBeside(r, dosDir, ".save", data, size, name, reason);
-    if (rc == deOk) recovery = DosJoin(dosDir, name);
-    return rc;
+    if (rc != deOk) return rc;
+    // Named by the host names of its folders: an alias of one could stand
+    // for another folder by the next start, a host name cannot.
+    recovery = std::string(1, char('A' + r.Drive)) + ":\\";
+    for (size_t i = 0; i + 1 < r.Comps.size(); ++i) recovery += r.Comps[i] + "\\";
+    recovery += name;
+    return deOk;
 }
 
 int SaveFileInPlace(const std::string& dosPath, const void* data, size_t size,

@@ -38,7 +38,8 @@ int SaveFileInPlace(const std::string& dosPath, const void* data, size_t size, s
 
 // Writes data to a new recovery file beside the file dosPath names (which
 // need not exist): NAME.save, else NAME.save.1, NAME.save.2, ...; never over
-// any file. recovery receives its DOS path (folder as DOS names it, the
-// file's own host name). 0 or a DOS code.
+// any file. recovery receives its DOS path, every component by its host
+// name (which reaches it as long as it is there; an alias may come to mean
+// another entry once others come and go). 0 or a DOS code.
 int SaveRecoveryFile(const std::string& dosPath, const void* data, size_t size,
                      std::string& recovery);

@@ -85,14 +85,18 @@ void ArmGrace() {
     alarm(kGraceSeconds);
 }
 
+// The handler-safe halves, once however many signals arrive meanwhile.
+void RunAtOnceFor(int sig) {
+    if (g_atOnceRunning) return;
+    g_atOnceRunning = 1;
+    EndCause cause;
+    cause.Signal = sig;
+    cause.AtOnce = true;
+    RunAtOnce(cause);
+}
+
 void EndAtOnce(int sig) {
-    if (!g_atOnceRunning) {
-        g_atOnceRunning = 1;
-        EndCause cause;
-        cause.Signal = sig;
-        cause.AtOnce = true;
-        RunAtOnce(cause);
-    }
+    RunAtOnceFor(sig);
     DieBy(sig);
 }
 
@@ -105,13 +109,7 @@ void OnSignal(int sig, siginfo_t* info, void*) {
     const int savedErrno = errno;
     if (g_keyboardHeld && (sig == SIGINT || sig == SIGQUIT)) return;
     if (IsCrash(sig)) {
-        if (!g_atOnceRunning) {
-            g_atOnceRunning = 1;
-            EndCause cause;
-            cause.Signal = sig;
-            cause.AtOnce = true;
-            RunAtOnce(cause);
-        }
+        RunAtOnceFor(sig);
         // The handler of before (a sanitizer's report, or the default) has
         // the last word. A fault of the code itself happens again when this
         // handler returns; a signal sent by someone is sent again.

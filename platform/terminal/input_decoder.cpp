@@ -90,6 +90,7 @@ InputDecoder::InputDecoder(bool utf8, int escapeTimeoutMs)
     : utf8_(utf8), escapeTimeoutMs_(escapeTimeoutMs) {}
 
 void InputDecoder::Feed(const uint8_t* data, size_t len, uint64_t nowMs) {
+    if (pasting_ && nowMs >= lastFeedMs_ + static_cast<uint64_t>(kPasteTimeoutMs)) EndPaste(true);
     // Bytes held back from an earlier read whose delay has run out belong to
     // a key of their own, not to what arrives now.
     if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
@@ -116,13 +117,18 @@ bool InputDecoder::Next(TermEvent& ev) {
 }
 
 int InputDecoder::PendingTimeoutMs(uint64_t nowMs) const {
-    // A paste ends with its end mark, not with a pause.
-    if (buf_.empty() || pasting_) return -1;
+    // A paste ends with its end mark, or after a long pause.
+    if (pasting_) {
+        const uint64_t end = lastFeedMs_ + static_cast<uint64_t>(kPasteTimeoutMs);
+        return nowMs >= end ? 0 : static_cast<int>(end - nowMs);
+    }
+    if (buf_.empty()) return -1;
     const uint64_t deadline = lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_);
     return nowMs >= deadline ? 0 : static_cast<int>(deadline - nowMs);
 }
 
 void InputDecoder::Tick(uint64_t nowMs) {
+    if (pasting_ && nowMs >= lastFeedMs_ + static_cast<uint64_t>(kPasteTimeoutMs)) EndPaste(true);
     if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
         if (!buf_.empty()) Process(true);
         skipping_ = Skip::None;
@@ -130,6 +136,7 @@ void InputDecoder::Tick(uint64_t nowMs) {
 }
 
 void InputDecoder::Flush() {
+    if (pasting_) EndPaste(true);
     Process(true);
     skipping_ = Skip::None;
 }
@@ -184,13 +191,23 @@ bool InputDecoder::TakePaste() {
     }
     paste_.append(buf_, 0, at);
     buf_.erase(0, at + kEnd.size());
+    EndPaste(false);
+    return true;
+}
+
+void InputDecoder::EndPaste(bool cutOff) {
+    // Cut off, what was held back as a possible start of the end mark was
+    // text after all.
+    if (cutOff) {
+        paste_ += buf_;
+        buf_.clear();
+    }
     pasting_ = false;
     TermEvent ev;
     ev.Kind = TermEventKind::Paste;
     ev.Text = PastedTextToCp437(paste_, utf8_);
     paste_.clear();
     events_.push_back(std::move(ev));
-    return true;
 }
 
 // One byte of an overlong sequence, by the same grammar the parser reads

@@ -14,7 +14,9 @@
 //
 // A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~) becomes one Paste event
 // holding the text, however many reads it took to arrive; nothing inside it
-// is taken as a key.
+// is taken as a key. One whose end mark never comes (a terminal cut off)
+// ends after kPasteTimeoutMs without a byte, so that typing after it is
+// typing again.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -28,6 +30,8 @@ constexpr int kEscapeTimeoutMs = 40;
 // Two presses of the same button on the same cell within this time make a
 // double click.
 constexpr int kDoubleClickMs = 500;
+// Far longer than any pause inside one paste, even over a slow link.
+constexpr int kPasteTimeoutMs = 2000;
 
 // A paste as the terminal sent it, in code page 437: its line ends and tabs
 // kept, other control bytes dropped, a character code page 437 lacks (or a
@@ -89,6 +93,8 @@ private:
     void EmitMouse(int button, int x, int y, bool release, int mods);
     // Takes what buf_ holds of a paste; false while its end has not come.
     bool TakePaste();
+    // Ends the paste with what arrived of it; cutOff: its end mark never came.
+    void EndPaste(bool cutOff);
 
     bool utf8_;
     bool highMeta_ = false;

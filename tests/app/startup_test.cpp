@@ -172,13 +172,7 @@ TEST_F(StartupTest, AFailedSaveOnAFullDiskKeepsTheOldSettingsForTheNextStart) {
     const std::string old("\x01\x00\x05\x00\x09\x00\x23\x00\x01\x00\x64\x00", 12);
     WriteHost(F + "/VARDLINK.ini", old);
     // Fill what is left of the disk.
-    std::string block(4096, 'f');
-    for (int i = 0;; ++i) {
-        FILE* f = fopen((F + "/fill" + std::to_string(i)).c_str(), "wb");
-        if (!f) break;
-        const bool full = fwrite(block.data(), 1, block.size(), f) != block.size();
-        if (fclose(f) != 0 || full) break;
-    }
+    ScopedTmpfs::Fill(F);
     SetDriveTable({{'C', C}, {'F', F}});
     ProgramDir = "F:\\";
     Settings = {1, 7, 9, 35, 1, 100};

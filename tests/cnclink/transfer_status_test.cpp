@@ -192,6 +192,52 @@ TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
     ui->Call([] { StopTransfer(); });
 }
 
+// A transfer stands still while its dialog is closed: the time it was
+// closed is no sending time, nor time the controller kept it waiting.
+TEST_F(TransferStatusTest, TheTimeTheDialogWasClosedIsNotCounted) {
+    auto reopen = [this] {
+        ui->Exec([] { Application->ExecuteDialog(new TCncDialog(), nullptr); });
+    };
+    OpenAndStart(PartProgram(100));
+    ui->IdlePasses(20);
+    ui->Key(kbEsc);
+    const uint64_t before = TransferElapsedMicros();
+    clock.Advance(60'000'000);
+    EXPECT_EQ(TransferElapsedMicros(), before) << "paused";
+    reopen();
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    ASSERT_EQ(TransferState, tsIdle);
+    EXPECT_LT(TransferElapsedMicros(), 5'000'000u);
+    // About 1.4 s of sending; the minute it stood still is not in it.
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(0, 22), "Done: 100 bytes in 0:0");
+    EXPECT_EQ(Fields(LogLines().back())[6].substr(0, 3), "0:0") << "the log's duration too";
+
+    SimOptions stuck;
+    stuck.stuck = true;
+    UseSimController(stuck);
+    ui->Call([] { StartTransfer(); });
+    ui->IdlePasses(3);
+    clock.Advance(2'400'000);
+    ui->IdlePasses(3);
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Controller not ready for 2 s");
+    ui->Key(kbEsc);
+    clock.Advance(60'000'000);
+    reopen();
+    ui->IdlePasses(3);
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Controller not ready for 2 s") << "not 62";
+    EXPECT_EQ(TTransferPanel::Lines()[3].substr(0, 13), "Elapsed   0:0");
+    ui->Call([] { StopTransfer(); });
+}
+
+// One byte is one byte, in the log and on the panel.
+TEST_F(TransferStatusTest, AOneByteFileIsOneByte) {
+    OpenAndStart("%");
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    EXPECT_EQ(Fields(LogLines().back())[3], "1 byte");
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(0, 12), "Done: 1 byte");
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(12, 4), " in ");
+}
+
 // The delays the transmitter waits are shown as they are, however large
 // (a settings file may hold any 16-bit value).
 TEST_F(TransferStatusTest, PanelShowsTheDelaysInEffectInFull) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -410,6 +411,18 @@ TEST_F(HelpFiles, ArePlainTextThatFits78Columns) {
         TFileViewer v(TRect(0, 0, 78, 21), nullptr, nullptr, "C:\\HELP.TXT");
         EXPECT_EQ(v.FileLines->Count(), lines) << name;
         EXPECT_LE(v.Limit.X, 78) << name;
+    }
+}
+
+// The viewer shows text as it stands: a hot letter marked as in a button's
+// title ("Load~F~ile") would show its tildes to the operator.
+TEST_F(HelpFiles, HoldNoHotLetterMarkup) {
+    const std::regex markup("~[^~ \\r\\n]{1,3}~");
+    for (const char* name : {"VARDLINK.hlp", "VivEvuz.hlp"}) {
+        const std::string text = Load(DataDir() + name);
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, markup))
+            << name << ": \"" << m.str() << "\" at byte " << m.position();
     }
 }
 

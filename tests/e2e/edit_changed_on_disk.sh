@@ -31,13 +31,7 @@ e2e_keys F2
 e2e_wait 'has changed on disk since it was opened\.' 5
 e2e_keys M-o
 e2e_wait_gone 'has changed on disk' 5
-expected=$(printf 'N99N10\r\nN20\r\n' | od -An -tx1)
-i=0
-while actual=$(od -An -tx1 "$E2E_TMP/EXT.NC") && [ "$expected" != "$actual" ] && [ "$i" -lt 100 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-[ "$expected" = "$actual" ] || e2e_fail "Overwrite wrote: $actual"
+e2e_wait_bytes "$E2E_TMP/EXT.NC" 'N99N10\r\nN20\r\n' "Overwrite"
 
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10

@@ -22,13 +22,7 @@ rm "$E2E_TMP/paste.txt"
 tmux paste-buffer -p -d -b vardlink-paste -t "$E2E_SESSION"
 e2e_wait '^║N40' 5
 e2e_keys F2
-expected=$(printf '  N10\r\n  N20\r\n  N30\r\nN40\r\n' | od -An -tx1)
-i=0
-while actual=$(od -An -tx1 "$E2E_TMP/PROG.NC") && [ "$expected" != "$actual" ] && [ "$i" -lt 100 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-[ "$expected" = "$actual" ] || e2e_fail "saved bytes differ: $actual"
+e2e_wait_bytes "$E2E_TMP/PROG.NC" '  N10\r\n  N20\r\n  N30\r\nN40\r\n' "the saved paste"
 
 e2e_keys M-x
 e2e_wait '^EXIT=0' 10

@@ -19,12 +19,7 @@ e2e_load_file T3.NC
 e2e_wait 'Done: 13 bytes' 10
 sent=$(wc -l < "$E2E_TMP/wire.log")
 
-e2e_keys Enter
-e2e_wait 'Change Directory' 5
-e2e_keys Enter
-e2e_wait 'Open file' 5
-tmux send-keys -t "$E2E_SESSION" -l ALLB.BIN
-e2e_keys Enter
+e2e_load_again ALLB.BIN
 e2e_wait 'Send anyway\?' 5
 e2e_keys Escape
 e2e_wait 'Not sent: ALLB.BIN declined' 5
@@ -34,12 +29,7 @@ sleep 1
 [ "$(wc -l < "$E2E_TMP/wire.log")" = "$sent" ] || e2e_fail "InitTransfer sent the declined file"
 e2e_screen | grep -q 'Done:' && e2e_fail "the panel still reports a transfer"
 
-e2e_keys Enter
-e2e_wait 'Change Directory' 5
-e2e_keys Enter
-e2e_wait 'Open file' 5
-tmux send-keys -t "$E2E_SESSION" -l LONG.NC
-e2e_keys Enter
+e2e_load_again LONG.NC
 e2e_wait 'File too long!' 5
 e2e_keys Enter
 e2e_wait 'Not sent: LONG.NC is too long' 5

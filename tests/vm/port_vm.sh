@@ -9,12 +9,14 @@
 #
 # First the start-up refusals as the operator sees them: no parallel port
 # device, the printer driver holding the port, a device that is not there
-# beside one that is, and a device the user may not open. Then the
+# beside one that is, a device the user may not open, and the port held by
+# a second copy of the program. Then the
 # sessions, each Alt-D, load the part program, the count falls to 0,
 # Ctrl-F8 Start and Stop, Alt-X: one with the driver told the port's
 # address and no interrupt and the default delays, one with the driver's
 # defaults (an interrupt, as a real PC has it) and the delays of a
-# settings file. The checker judges every port access of each session
+# settings file. Last, the part program sent from the command line with
+# `vardlink send`. The checker judges every port access of each session
 # against the delays in effect.
 #
 # One boot serves every case. To add a session: a `run` step in
@@ -22,6 +24,10 @@
 # here a function that drives it and calls `check_session NAME FROM TO
 # WIRE-CHECK-RULES...` with the times around the program's run, in the
 # list of sessions below.
+#
+# The emulated port reads its ready line high on every status read, so a
+# controller that is not ready cannot be shown here: the transmitter on the
+# ppdev backend with that line low is tests/cnclink/transmitter_ppdev_test.
 #
 # Skipped (77) only where a tool or the kernel cannot be had; a guest that
 # panics, prints nothing or does not reach its scenario in time fails.
@@ -46,7 +52,7 @@ cleanup() {
 trap cleanup EXIT
 
 skip() {
-    echo "SKIPPED: the virtual machine test: $*"
+    echo "SKIPPED: vm_port: $*"
     exit 77
 }
 fail() { e2e_fail "$@"; }
@@ -56,7 +62,7 @@ elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 for tool in qemu-system-x86_64 tmux cpio xz dpkg-deb apt-get; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/deps installs it)"
 done
-[ -x "$BIN" ] || fail "no release binary at $BIN"
+[ -x "$BIN" ] || fail "no program binary at $BIN"
 [ -x "$WIRE_CHECK" ] || fail "no wire checker at $WIRE_CHECK"
 
 test_start=$(now)
@@ -113,16 +119,19 @@ keys Enter
 
 # A refusal as the operator sees it: the console from the program's start
 # to its exit. The times around its run go to the wire checker at the end:
-# a program that refused the port must not have touched it.
+# a program that refused the port must not have touched it. With --in-use
+# another program drives the port meanwhile, so the trace is not judged.
 windows=""
 refusal() {
+    in_use=""
+    [ "$1" = --in-use ] && in_use=1 && shift
     case_name=$1
     shift
     expect "^@@ $case_name: start: waiting" 20
     t1=$(now)
     keys Enter
     expect "^@@ $case_name: waiting" 20
-    windows="$windows $case_name:$t1:$(now)"
+    [ -n "$in_use" ] || windows="$windows $case_name:$t1:$(now)"
     shows "^@@ exit 0" "$@"
     echo "---- console: $case_name ----"
     screen | sed -n '1,/^@@ exit/p'
@@ -135,6 +144,11 @@ refusal lp-held '^No LPT Port Founded!' '/dev/parport0:' 'printer driver lp' 'rm
 refusal other-device '^No LPT Port Founded!' '/dev/parport1: No such file or directory' \
     'parallel port devices here: /dev/parport0'
 refusal permission '^No LPT Port Founded!' '/dev/parport0: Permission denied' 'group lp'
+# A second copy of the program sending: named with its process, and the
+# printer driver, not loaded, not blamed.
+refusal --in-use held-by-program '^No LPT Port Founded!' \
+    '/dev/parport0: No such device or address: another program holds the port through /dev/parport0 \(vardlink, process [0-9]+: end it first\)'
+screen | grep -q 'printer driver' && fail "held-by-program: the printer driver is blamed"
 
 # The sessions' windows of the trace and the rules each is judged by, one
 # line each: NAME FROM TO RULES...
@@ -204,12 +218,32 @@ operator_session() {
     keys Enter
 }
 
+# A part program sent with `vardlink send`: nothing on the screen but its
+# progress and its last word; judged by the same rules as the dialog's
+# transfer.
+send_session() {
+    name=$1
+    delays=$2
+    shift 2
+    expect "^@@ $name: start: waiting" 20
+    since=$(now)
+    keys Enter
+    expect "^@@ $name: waiting" 60
+    shows "^@@ exit 0" '^Done: [0-9]+ bytes in [0-9]+:[0-9]{2}'
+    echo "---- console: $name ----"
+    screen | grep -E '^Done:'
+    check_session "$name" "$since" "$(now)" --file "$RUN/PART.NC" --delays "$delays" \
+        --expect transfer --rest-at-open "$@"
+    keys Enter
+}
+
 # The list of sessions, in the guest's order.
 operator_session session 1,9,35 --control-extra 00
 # Under the driver's defaults every control write carries its interrupt
-# enable bit: the checker must see it, or this session proved nothing the
+# enable bit: the checker must see it, or this run proved nothing the
 # first did not.
 operator_session settings "$VM_SETTINGS_DELAYS" --control-extra 10
+send_session send 1,9,35 --control-extra 10
 expect '^@@ qemu exit 0' 20
 
 vm_part_program >"$RUN/PART.NC"

@@ -457,7 +457,7 @@ void TEditor::Update(bool track) {
                               1);
     if (VScrollBar)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Lines - Size.Y), std::max(1, Size.Y - 1), 1);
-    if (Indicator) Indicator->SetValue(CurPos, Modified);
+    if (Indicator) Indicator->SetValue(CurPos, Modified, Overwrite);
     if (State & sfActive) UpdateCommands();
     DrawView();
     Updating = false;
@@ -465,7 +465,9 @@ void TEditor::Update(bool track) {
 
 void TEditor::ChangeBounds(const TRect& bounds) {
     SetBounds(bounds);
-    Update(false);
+    // The cursor stays in view, as after a key; on no room at all there is
+    // nothing to follow (and the view must come back as it was).
+    Update(Size.X > 0 && Size.Y > 0);
 }
 
 void TEditor::SetCmdState(uint16_t command, bool enable) {

@@ -143,7 +143,7 @@ uint16_t StdEditorDialog(int dialog, void* info) {
         return FileError("Error creating file", info);
     case edSaveModify: {
         std::string name = info ? *static_cast<const std::string*>(info) : std::string();
-        return FileBox(name + "\rhas been modified. Save?", name, mfInformation | mfYesNoCancel);
+        return FileBox(name + "\rhas been modified. Save?", name, mfConfirmation | mfYesNoCancel);
     }
     case edReplaceFile: {
         std::string name = info ? *static_cast<const std::string*>(info) : std::string();
@@ -163,7 +163,7 @@ uint16_t StdEditorDialog(int dialog, void* info) {
                           {"Cancel", cmCancel}});
     }
     case edSaveUntitled:
-        return MessageBox("Save untitled file?", mfInformation | mfYesNoCancel);
+        return MessageBox("Save untitled file?", mfConfirmation | mfYesNoCancel);
     case edSaveAs: {
         auto* name = static_cast<std::string*>(info);
         std::string rec = name && !name->empty() ? *name : std::string("*.*");

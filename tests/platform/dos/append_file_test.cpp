@@ -69,13 +69,7 @@ TEST_F(AppendFileTest, OnAFullDiskALineIsWholeOrNotThere) {
     // The log ends 100 bytes short of a page, and the disk is full behind it.
     const std::string old = std::string(3994, 'o') + "\r\n";
     WriteHost(F + "/VARDLINK.log", old);
-    std::string block(4096, 'f');
-    for (int i = 0;; ++i) {
-        FILE* f = fopen((F + "/fill" + std::to_string(i)).c_str(), "wb");
-        if (!f) break;
-        const bool full = fwrite(block.data(), 1, block.size(), f) != block.size();
-        if (fclose(f) != 0 || full) break;
-    }
+    ScopedTmpfs::Fill(F);
     const std::string line(300, 'L');
     std::string reason;
     EXPECT_NE(AppendLineKeepingLast("F:\\VARDLINK.log", line, 1000, reason), 0);

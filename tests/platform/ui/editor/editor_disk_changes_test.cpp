@@ -37,13 +37,8 @@ protected:
         DosTempTest::TearDown();
     }
 
-    TEditWindow* Open(const std::string& file) {
-        TEditWindow* w = nullptr;
-        ui.Exec([&] {
-            w = static_cast<TEditWindow*>(
-                Application->InsertWindow(new TEditWindow(Desktop->GetExtent(), file, 0)));
-        });
-        return w;
+    TEditWindow* Open(const std::string& file, bool visible = true) {
+        return OpenEditWindow(ui, file, visible);
     }
 
     static void AppendHost(const std::string& path, const std::string& more) {

@@ -127,4 +127,16 @@ TEST_F(StdEditorDialogs, SaveQuestionsAndErrorsSayWhatAndWhich) {
     }
 }
 
+// A question asks for a decision: its title says so, not "Information".
+TEST_F(StdEditorDialogs, SaveQuestionsAreTitledAsQuestions) {
+    std::string name = "C:\\CNC\\PROG.NC";
+    for (int dialog : {edSaveModify, edSaveUntitled}) {
+        SCOPED_TRACE(dialog);
+        ui.Exec([&] { StdEditorDialog(dialog, &name); });
+        EXPECT_TRUE(ui.Contains(" Confirm ")) << ui.Text();
+        EXPECT_FALSE(ui.Contains(" Information ")) << ui.Text();
+        ui.Key(kbEsc);
+    }
+}
+
 } // namespace
