@@ -257,6 +257,13 @@ void NoteEntryMade(const std::string& hostDir, const std::string& name) {
     }
 }
 
+bool ShownAsItself(const struct stat& folder, const std::string& hostName) {
+    auto book = Books.find({folder.st_dev, folder.st_ino});
+    if (book == Books.end()) return false;
+    auto holder = book->second.HolderOf.find(DosUpper(hostName));
+    return holder != book->second.HolderOf.end() && holder->second == hostName;
+}
+
 void ForgetAliasBooks() {
     Books.clear();
     Cache.clear();
