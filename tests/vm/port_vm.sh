@@ -85,9 +85,10 @@ shows() {
 TRACE=$RUN/port.trace
 CONSOLE=$RUN/console.log # all the serial line said, for a failed boot
 # A panic ends the emulator at once (panic=-1, -no-reboot), so that it
-# shows as a failure, not as a slow boot.
+# shows as a failure, not as a slow boot. The memory holds the unpacked
+# image twice over: a sanitized build's binary alone is some 50 MB.
 tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x "$E2E_W" -y "$E2E_H" \
-    "qemu-system-x86_64 -accel tcg -machine pc -m 256 -nodefaults -no-user-config \
+    "qemu-system-x86_64 -accel tcg -machine pc -m 1024 -nodefaults -no-user-config \
         -display none -no-reboot -kernel '$VM_KERNEL' -initrd '$VM_INITRD' \
         -append 'console=ttyS0 quiet panic=-1 vardlink.term=tmux-256color' \
         -chardev stdio,id=s0,signal=off,logfile='$CONSOLE' -serial chardev:s0 \
