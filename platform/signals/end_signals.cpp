@@ -9,7 +9,10 @@
 
 namespace {
 
-const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A broken pipe ends the program too (a command-line send whose reader of
+// its progress went away): in order, so that the byte in progress is
+// completed and the transfer logged, as for any other end.
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // A loop that looks for the signal gets this long to end in order; past it
@@ -226,6 +229,7 @@ const char* EndSignalName(int sig) {
     case SIGINT: return "SIGINT";
     case SIGQUIT: return "SIGQUIT";
     case SIGTERM: return "SIGTERM";
+    case SIGPIPE: return "SIGPIPE";
     case SIGSEGV: return "SIGSEGV";
     case SIGBUS: return "SIGBUS";
     case SIGFPE: return "SIGFPE";
