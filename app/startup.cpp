@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
+#include <cstring>
+
 #include "program/program_state.h"
 #include "platform/dos/dos_error.h"
-#include "platform/dos/files.h"
-#include "platform/dos/find.h"
+#include "platform/dos/own_files.h"
 #include "platform/dos/memory.h"
+#include "platform/dos/replacing_file.h"
 #include "platform/dos/run_error.h"
 #include "platform/lpt/port.h"
 
@@ -18,25 +20,21 @@ std::string ProgramDirOf(const std::string& programPath) {
 
 void LoadSettings() {
     const std::string name = ProgramDir + SettingsFileName;
-    SearchRec sr;
-    int found = FindFirst(name, faReadOnly | faHidden | faSysFile | faVolumeID | faArchive, sr);
-    FindClose(sr);
-    if (found != deOk) {
+    // The program's own file: read wherever a link in its place leads.
+    // None there (a directory of that name is none either) means the
+    // defaults; one that is there and cannot be read stops the start with
+    // its reason. Read-only access is all that loading needs.
+    std::string bytes, reason;
+    const int rc = ReadOwnFile(name, bytes, sizeof(TTransferSettings), reason);
+    if (rc == deFileNotFound) {
         Settings = DefaultSettings;
         return;
     }
-    // Read-only access is all that loading needs: a write-protected settings
-    // file is read, not refused.
-    DosFile f;
-    int rc = f.Open(name, fmRead);
-    if (rc != deOk) RunError(rc, name, DosErrorText(rc));
-    uint32_t done = 0;
+    if (rc != deOk) RunError(rc, name, reason);
+    if (bytes.size() != sizeof(TTransferSettings))
+        RunError(deDiskRead, name, DosErrorText(deDiskRead));
     TTransferSettings loaded{};
-    rc = f.BlockRead(&loaded, sizeof loaded, done);
-    if (rc != deOk) RunError(rc, name, DosErrorText(rc));
-    if (done != sizeof loaded) RunError(deDiskRead, name, DosErrorText(deDiskRead));
-    rc = f.Close();
-    if (rc != deOk) RunError(rc, name, DosErrorText(rc));
+    std::memcpy(&loaded, bytes.data(), sizeof loaded);
     Settings = loaded;
 }
 
@@ -58,6 +56,11 @@ StartupResult StartUpChecks(const std::string& programPath, std::string& out) {
     delete[] TransferBuffer;
     TransferBuffer = new uint8_t[TransferBufferBytes]();
     ProgramDir = ProgramDirOf(programPath);
+    RemoveOrphanedTemporaries(ProgramDir);
+    // The help files are the program's own too; the viewer opens them by
+    // name, as any file.
+    RegisterOwnFile(ProgramDir + "VARDLINK.hlp");
+    RegisterOwnFile(ProgramDir + "VivEvuz.hlp");
     LoadSettings();
     return StartupResult::Run;
 }

@@ -128,13 +128,49 @@ void TCalcEngine::ProcessKey(char Key) {
     RefreshDisplay();
 }
 
+bool TCalcEngine::EnterPasted(const std::string& Text) {
+    const char* Blanks = " \t\r\n";
+    const std::size_t From = Text.find_first_not_of(Blanks);
+    if (From == std::string::npos) return false;
+    const std::size_t To = Text.find_last_not_of(Blanks) + 1;
+    std::size_t I = From;
+    bool Negative = false;
+    if (Text[I] == '+' || Text[I] == '-') Negative = Text[I++] == '-';
+    std::string Digits;
+    bool Point = false, AnyDigit = false;
+    for (; I < To; ++I) {
+        const char C = Text[I];
+        if (C >= '0' && C <= '9') {
+            AnyDigit = true;
+            // Leading zeros go, as they do when typed.
+            if (Digits == ZeroText) Digits.clear();
+            Digits += C;
+        } else if (C == '.' && !Point) {
+            Point = true;
+            if (Digits.empty()) Digits = ZeroText;
+            Digits += C;
+        } else {
+            return false;
+        }
+    }
+    // Longer than typing could make it: cut, it would be another number.
+    if (!AnyDigit || Digits.size() > CalcMaxDigits) return false;
+    if (EntryState == esError) return true; // ignored, as keys are
+    if (InvArmed) ReleaseInv();
+    EntryState = esEntry;
+    DisplayText = Digits;
+    SignChar = Negative ? '-' : ' ';
+    RefreshDisplay();
+    return true;
+}
+
 void TCalcEngine::OperatorKey(char Key) {
     if (EntryState == esEntry) {
         EntryState = esResult;
-        TReal X = ReadDisplay();
+        TReal X;
+        bool Ready = ReadOperand(X);
         const long double A = Accumulator;
-        bool Ready = true;
-        if (Key == '%') {
+        if (Ready && Key == '%') {
             long double P = X;
             if (PendingOp == '+' || PendingOp == '-') {
                 P = A * X / 100;
@@ -178,6 +214,10 @@ void TCalcEngine::OperatorKey(char Key) {
                 break;
             }
         }
+    } else if (EntryState == esResult) {
+        // A recalled text becomes the left operand as it stands.
+        TReal X;
+        ReadOperand(X);
     }
     // Read after the operation: the result as displayed, the number as
     // typed, or 0 for an error message.
@@ -186,7 +226,8 @@ void TCalcEngine::OperatorKey(char Key) {
 }
 
 void TCalcEngine::FunctionKey(char Key) {
-    const TReal X = ReadDisplay();
+    TReal X;
+    if (!ReadOperand(X)) return;
     const long double x = X;
     TReal R;
     CalcError Code = ceOk;
@@ -377,4 +418,12 @@ void TCalcEngine::BeginEntry() {
 
 TReal TCalcEngine::ReadDisplay() const {
     return ReadRealText(SignedText());
+}
+
+bool TCalcEngine::ReadOperand(TReal& X) {
+    bool beyond = false;
+    X = ReadRealText(SignedText(), &beyond);
+    if (!beyond) return true;
+    ShowError(ceOverflow);
+    return false;
 }

@@ -69,6 +69,11 @@ public:
 
     // One key press or keypad button; letters may be small.
     void ProcessKey(char Key);
+    // Text pasted in: an optional sign, digits and at most one decimal
+    // point (blanks and line ends around them aside) become the number
+    // being entered, in place of what was shown. Anything else is no
+    // number: false, and nothing changes.
+    bool EnterPasted(const std::string& Text);
     // Display 0, blank sign, nothing pending; Accumulator keeps its value.
     void ClearCalculator();
     // Formats X into SignChar and DisplayText and redisplays.
@@ -82,6 +87,10 @@ public:
     void BeginEntry();
     // The number as shown (SignedText), read back; 0 if unreadable.
     TReal ReadDisplay() const;
+    // The number shown as an operand: one a real cannot hold (a recalled
+    // text with digits typed onto its exponent) shows OverFlow and gives
+    // false, never a silent 0.
+    bool ReadOperand(TReal& X);
 
     // SignChar followed by DisplayText; a "-" takes the place of the blank
     // that a positive scientific text starts with, so that a negated result,

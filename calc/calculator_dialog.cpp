@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/collections.h"
 #include "platform/ui/input_line.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/static_text.h"
 
 TInputLine* DisplayLine = nullptr;
@@ -189,6 +190,14 @@ void TCalculatorDialog::HandleEvent(TEvent& event) {
     // (Space still presses the focused button).
     if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEnter) {
         Engine.ProcessKey('=');
+        ClearEvent(event);
+        return;
+    }
+    // A paste is a number or nothing: its characters pressed as buttons
+    // would compute something the operator never asked for.
+    if (event.What == evCommand && event.Message.Command == cmPasteText && event.Message.InfoPtr) {
+        if (!Engine.EnterPasted(*static_cast<const std::string*>(event.Message.InfoPtr)))
+            MessageBox("Only a number can be pasted here.", mfError | mfOKButton);
         ClearEvent(event);
         return;
     }

@@ -130,8 +130,9 @@ std::string ScientificText(TReal X) {
     return S;
 }
 
-TReal ReadRealText(std::string_view Text) {
+TReal ReadRealText(std::string_view Text, bool* beyond) {
     const TReal Zero;
+    if (beyond) *beyond = false;
     std::size_t I = 0;
     const std::size_t N = Text.size();
     while (I < N && Text[I] == ' ') ++I;
@@ -159,7 +160,11 @@ TReal ReadRealText(std::string_view Text) {
             // Saturate: any value at the limit is refused anyway.
             if (Exponent < ExponentLimit) Exponent = Exponent * 10 + (Text[I] - '0');
         }
-        if (Exponent >= ExponentLimit) return Zero;
+        if (Exponent >= ExponentLimit) {
+            // Only a number that is too large: a tiny one is 0 indeed.
+            if (beyond && !ExpNegative && I == N) *beyond = true;
+            return Zero;
+        }
         if (ExpNegative) Exponent = -Exponent;
     }
     if (I != N) return Zero;
@@ -173,6 +178,9 @@ TReal ReadRealText(std::string_view Text) {
     if (Ec != std::errc() || Ptr != Plain.data() + Plain.size()) return Zero;
     if (Negative) Value = -Value;
     TReal Result;
-    if (!RoundToReal(Value, Result)) return Zero;
+    if (!RoundToReal(Value, Result)) {
+        if (beyond) *beyond = true;
+        return Zero;
+    }
     return Result;
 }

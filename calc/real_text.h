@@ -25,5 +25,6 @@ std::string ScientificText(TReal X);
 // then optionally "E" or "e", an optional sign and digits of a magnitude
 // below 4999. Empty text, any other text, characters left over, and a value
 // beyond the range of a real all read as 0. The value is the text read in
-// extended precision, then rounded to a real.
-TReal ReadRealText(std::string_view Text);
+// extended precision, then rounded to a real. beyond, when given, tells a
+// number too large for a real (which reads as 0 too) from other text.
+TReal ReadRealText(std::string_view Text, bool* beyond = nullptr);

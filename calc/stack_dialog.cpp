@@ -30,6 +30,7 @@ uint16_t RunOnDesktop(TView* Dialog) {
 TStackDialog::TStackDialog(const std::string& Title, const std::string& InitialText, bool ReadOnly)
     : TDialog(TRect(0, 0, 40, 15), Title) {
     Options |= ofCentered;
+    HelpCtx = hcCalcStackDialog;
 
     auto* Bar = new TScrollBar(TRect(37, 2, 38, 7));
     Insert(Bar);

@@ -1,6 +1,7 @@
 #include "cnclink/setup_dialog.h"
 
 #include <cstdio>
+#include <string>
 
 #include "program/commands.h"
 #include "program/program_state.h"
@@ -21,9 +22,8 @@ namespace {
 constexpr int16_t MinDelay = 1;
 constexpr int16_t MaxDelay = 999;
 
-// Right-aligned in 3 columns. A value of 1000 or more can only come from
-// the settings file; the field keeps to its 3 characters and shows the
-// first three digits.
+// Right-aligned in 3 columns; a larger value never reaches a field (see
+// AcceptDelaysTheFieldsHold).
 void ShowValue(TInputLine* line, uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(value));
@@ -59,10 +59,39 @@ void RestoreDefaults() {
     ShowValue(IsLFLine, Settings.IsLFDelay);
 }
 
+// A stored delay above what the 3-column fields hold (only the settings
+// file can hold one) would be shown as another number. The operator is
+// told first: Cancel keeps the stored delays in use and opens nothing; OK
+// takes what the fields then show (the largest they hold), to be stored.
+bool AcceptDelaysTheFieldsHold() {
+    struct Stored {
+        uint16_t& Value;
+        const char* Name;
+    } delays[] = {{Settings.StrobeDelay, "strobe delay"},
+                  {Settings.NotLFDelay, "delay for chr<>LF"},
+                  {Settings.IsLFDelay, "delay for chr=LF"}};
+    std::string text;
+    for (const Stored& d : delays)
+        if (d.Value > MaxDelay)
+            text +=
+                "The stored " + std::string(d.Name) + " is " + std::to_string(d.Value) + " ms;\r";
+    if (text.empty()) return true;
+    TRect r(0, 0, 50, 10);
+    r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
+    if (MessageBoxRect(r, text + "OK will store what the fields show", {},
+                       mfConfirmation | mfOKCancel) == cmCancel)
+        return false;
+    for (const Stored& d : delays)
+        if (d.Value > MaxDelay) d.Value = MaxDelay;
+    SettingsModified = true;
+    return true;
+}
+
 } // namespace
 
 TSetupDialog::TSetupDialog() : TDialog(TRect(0, 0, 34, 11), "SetUp Dialog") {
     Options |= ofCentered;
+    HelpCtx = hcSetupDialog;
     Insert(new TStaticText(TRect(2, 2, 20, 3), "Delay for Strobe  :"));
     Insert(StrobeLine = ValueField(2, Settings.StrobeDelay));
     Insert(new TButton(TRect(27, 2, 32, 4), "~1~", cmStrobeDelay, bfNormal));
@@ -105,6 +134,7 @@ void TSetupDialog::HandleEvent(TEvent& event) {
 
 void RunSetup() {
     SettingsModified = false;
+    if (!AcceptDelaysTheFieldsHold()) return;
     Application->ExecuteDialog(new TSetupDialog(), nullptr);
     if (!SettingsModified) return;
     SettingsModified = false;

@@ -4,6 +4,8 @@
 
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
+#include "cnclink/transfer_progress.h"
+#include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "dialogs/file_loading.h"
 #include "dialogs/message_boxes.h"
@@ -16,11 +18,10 @@
 #include "program/program_state.h"
 
 int ReadyPollInterval(uint64_t notReadyMicros) {
-    if (notReadyMicros <= ReadyPollSteadyMicros) return ReadyPollMicros;
-    // One more tenth of the time waited beyond the first 20 ms: 2 ms after
-    // about 40 ms of waiting in all.
-    const uint64_t longer = ReadyPollMicros + (notReadyMicros - ReadyPollSteadyMicros) / 10;
-    return static_cast<int>(std::min<uint64_t>(longer, ReadyPollMaxMicros));
+    // A fiftieth of the time waited: the next byte after a pause goes out
+    // within 2 % of it, 2 ms after 100 ms of waiting.
+    const uint64_t interval = notReadyMicros / ReadyPollShareOfWait;
+    return static_cast<int>(std::clamp<uint64_t>(interval, ReadyPollMicros, ReadyPollMaxMicros));
 }
 
 TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
@@ -59,6 +60,7 @@ TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
         EnableCommand(cmStopTransfer);
         ShowFileName();
         ShowCount();
+        NoteTransferResumed();
     }
     SelectNext(false);
 }
@@ -68,38 +70,42 @@ TCncDialog::~TCncDialog() {
     // write into them any more. A pulse in progress ends now: the transfer
     // pauses with the port at rest.
     FinishStrobe();
+    if (TransferState != tsIdle) NoteTransferPaused();
     DelayHoldRealtime(false);
     FileNameLine = nullptr;
     CountLine = nullptr;
 }
 
 void TCncDialog::LoadAndSend() {
-    const std::string oldName = FileName;
-    const int32_t oldSize = FileSize;
-    if (!LoadFileToBuffer(TransferBuffer, static_cast<uint16_t>(TransferBufferSize), FileName,
-                          FileSize)) {
-        // A refused file now stands in FileName and FileSize: sending the
-        // buffer again would send a count that belongs to another file
-        // (or read past the buffer). A cancelled load changes neither.
-        if (FileName != oldName || FileSize != oldSize) DisableCommand(cmInitTransfer);
+    // The loader names the file it was given whenever the operator chose
+    // one; a cancelled load leaves everything as it was.
+    std::string name;
+    int32_t size = 0;
+    const bool loaded =
+        LoadFileToBuffer(TransferBuffer, static_cast<uint16_t>(TransferBufferSize), name, size);
+    if (name.empty()) return;
+    FileName = name;
+    FileSize = size;
+    if (!loaded) {
+        RefuseLoad(FileSize > TransferBufferSize ? LoadRefusal::TooLong : LoadRefusal::CannotRead);
         return;
     }
-    if (FileSize > MaxProgramSize) {
-        DisableCommand(cmInitTransfer);
-        ErrorBox("File too long!");
+    const std::string refusal = AcceptForSending(TransferBuffer, FileSize);
+    if (!refusal.empty()) {
+        RefuseLoad(LoadRefusal::TooLong);
+        ErrorBox(refusal);
         return;
     }
-    // The byte after the file goes out too; after an earlier, longer load
-    // it would be a real character of that file. A NUL is one the
-    // controller drops, so it receives exactly the file.
-    TransferBuffer[FileSize] = 0;
     // What would not arrive as the file says is told before anything is
     // sent; the operator may send it all the same.
     const std::string findings =
         SendCheckText(CheckForSending(TransferBuffer, static_cast<std::size_t>(FileSize)));
     if (!findings.empty() &&
-        MessageBoxRect(TRect(8, 3, 72, 15), findings, {}, mfInformation | mfOKCancel) == cmCancel)
+        MessageBoxRect(TRect(8, 3, 72, 15), findings, {}, mfInformation | mfOKCancel) == cmCancel) {
+        RefuseLoad(LoadRefusal::Declined);
         return;
+    }
+    AcceptLoad();
     StartTransfer();
 }
 
@@ -149,6 +155,6 @@ void TCncDialog::HandleEvent(TEvent& event) {
     }
     const uint64_t due = TransferDueInMicros();
     const uint64_t early =
-        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : TransferEarlyMicros;
+        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : DelayWakeEarlyMicros();
     Application->RequestIdleEvents(due > early ? static_cast<int>(due - early) : 0);
 }

@@ -3,21 +3,20 @@
 // sends it at once, sends the loaded buffer again, stops a transfer, and
 // shows the file name and the count still to go. Its event handler drives
 // the transmitter, so a transfer runs only while this dialog is open.
+#include "cnclink/send_check.h"
 #include "platform/ui/dialog.h"
 
-// The largest part program the controller's memory takes.
-constexpr int32_t MaxProgramSize = 7500;
-
-// How often the ready line is looked at while the controller is busy: often
-// enough to lose no time (a byte takes at least 2 ms), seldom enough that
-// the waiting costs almost no CPU. A controller that keeps the line low for
-// longer than ReadyPollSteadyMicros is not about to take the next byte at
-// once: from then on the interval grows step by step to ReadyPollMaxMicros,
-// so a controller that never gets ready costs next to nothing, and the
-// first byte after the line rises still goes out within 2.5 ms.
+// How often the ready line is looked at while the controller is busy:
+// often enough to lose no time (a byte takes at least 2 ms), seldom enough
+// that the waiting costs almost no CPU. The longer the line has been low,
+// the less a little more waiting matters: the interval is a fiftieth of the
+// time waited, from ReadyPollMicros up to ReadyPollMaxMicros, so a
+// controller that never gets ready costs next to nothing, the first byte
+// after a pause goes out within 2 % of it, and within 2.5 ms while the line
+// was low less than 100 ms.
 constexpr int ReadyPollMicros = 150;
-constexpr uint64_t ReadyPollSteadyMicros = 20'000;
-constexpr int ReadyPollMaxMicros = 2'000;
+constexpr uint64_t ReadyPollShareOfWait = 50;
+constexpr int ReadyPollMaxMicros = 20'000;
 // The poll interval after the ready line has been low for notReadyMicros.
 int ReadyPollInterval(uint64_t notReadyMicros);
 // A controller with a steady pace is not looked at before this much ahead
@@ -26,10 +25,10 @@ constexpr uint64_t ReadyPollAheadMicros = 500;
 
 // The longest the transmitter may block inside one event: a wait longer
 // than that is left to the event loop, which handles keys meanwhile and
-// comes back TransferEarlyMicros before the wait's deadline; the step then
-// finishes the wait precisely.
+// comes back shortly before the wait's deadline, as early as the delay
+// says it must (DelayWakeEarlyMicros); the step then finishes the wait
+// precisely, with no second sleep.
 constexpr uint64_t TransferBlockMicros = 500;
-constexpr uint64_t TransferEarlyMicros = 300;
 // A controller that keeps its ready line low for longer than this after
 // the waits (one slower than the delays) takes the next byte only once it
 // is ready, so a wait that ends a little late costs no time: the loop then

@@ -8,6 +8,7 @@
 #include "cnclink/transmitter.h"
 #include "platform/dos/append_file.h"
 #include "platform/dos/clock.h"
+#include "platform/signals/end_signals.h"
 
 std::string TransferLogError;
 
@@ -32,12 +33,21 @@ uint32_t Crc32(const uint8_t* data, std::size_t size) {
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string TransferLogLine(TransferLogResult result, unsigned byteAt, uint64_t durationMicros) {
-    uint16_t y, mo, d, dow, h, mi, s, hs;
-    GetDate(y, mo, d, dow);
-    GetTime(h, mi, s, hs);
+std::string TransferLogFilePart() {
     const std::size_t size = FileSize > 0 ? static_cast<std::size_t>(FileSize) : 0;
     const uint32_t crc = TransferBuffer ? Crc32(TransferBuffer, size) : Crc32(nullptr, 0);
+    char tail[48];
+    std::snprintf(tail, sizeof tail, "; %zu %s; CRC-32 %08X; ", size, size == 1 ? "byte" : "bytes",
+                  static_cast<unsigned>(crc));
+    return FileName + tail;
+}
+
+std::string TransferLogLine(TransferLogResult result, unsigned byteAt, uint64_t durationMicros,
+                            int signal) {
+    uint16_t y, mo, d, dow, h, mi, s;
+    uint16_t hs;
+    GetDate(y, mo, d, dow);
+    GetTime(h, mi, s, hs);
     std::string what;
     switch (result) {
     case TransferLogResult::Complete:
@@ -52,23 +62,29 @@ std::string TransferLogLine(TransferLogResult result, unsigned byteAt, uint64_t 
     case TransferLogResult::NotReady:
         what = "controller not ready at byte " + std::to_string(byteAt);
         break;
+    case TransferLogResult::EndedBy:
+        what = std::string("ended by ") + EndSignalName(signal) + " at byte " + std::to_string(byteAt);
+        break;
+    case TransferLogResult::TerminalLost:
+        what = "terminal lost at byte " + std::to_string(byteAt);
+        break;
     }
     char head[64];
     std::snprintf(head, sizeof head, "%04u-%02u-%02u; %02u:%02u:%02u; ", y, mo, d, h, mi, s);
-    char tail[48];
-    std::snprintf(tail, sizeof tail, "; %zu bytes; CRC-32 %08X; ", size,
-                  static_cast<unsigned>(crc));
-    return head + FileName + tail + what + "; " + MinutesSeconds(durationMicros);
+    return head + TransferLogFilePart() + what + "; " + MinutesSeconds(durationMicros);
 }
 
-void WriteTransferLog(TransferLogResult result) {
-    // Without a program folder (tests of the transmitter alone) there is no
-    // log to write.
-    if (ProgramDir.empty()) return;
+std::string TransferLogPath() {
+    return ProgramDir.empty() ? std::string() : ProgramDir + "VARDLINK.log";
+}
+
+void WriteTransferLog(TransferLogResult result, int signal) {
+    const std::string path = TransferLogPath();
+    if (path.empty()) return;
     const std::string line =
-        TransferLogLine(result, TransferFileBytesOut(), TransferElapsedMicros());
+        TransferLogLine(result, TransferFileBytesOut(), TransferElapsedMicros(), signal);
     std::string reason;
-    if (AppendLineKeepingLast(ProgramDir + "VARDLINK.log", line, TransferLogLines, reason) == 0)
+    if (AppendLineKeepingLast(path, line, TransferLogLines, reason) == 0)
         TransferLogError.clear();
     else
         TransferLogError = "Log not written: " + reason;

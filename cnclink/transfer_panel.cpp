@@ -1,8 +1,11 @@
 #include "cnclink/transfer_panel.h"
 
+#include <algorithm>
+
 #include "program/program_state.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transfer_progress.h"
+#include "cnclink/transfer_refusal.h"
 #include "cnclink/transmitter.h"
 #include "platform/ui/program.h"
 
@@ -31,6 +34,40 @@ TTransferPanel::Inputs CurrentInputs() {
     return in;
 }
 
+// The panel's width: its lines are broken between words to fit.
+constexpr std::size_t PanelColumns = 31;
+
+// text from line `from` on, broken between words (a word longer than a
+// line is cut); what does not fit below is lost.
+void PlaceWrapped(std::array<std::string, 6>& l, std::size_t from, const std::string& text) {
+    std::size_t at = 0;
+    for (std::size_t row = from; row < l.size() && at < text.size(); ++row) {
+        std::size_t take = std::min(PanelColumns, text.size() - at);
+        if (at + take < text.size()) {
+            const std::size_t space = text.rfind(' ', at + take);
+            if (space != std::string::npos && space > at) take = space - at;
+        }
+        l[row] = text.substr(at, take);
+        at += take;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+}
+
+// The log's line is written when a transfer ends: a reason it was not is
+// told, in full, below what the panel says of that end.
+void PlaceLogError(std::array<std::string, 6>& l, const std::string& error) {
+    if (error.empty()) return;
+    std::size_t used = l.size();
+    while (used > 0 && l[used - 1].empty()) --used;
+    PlaceWrapped(l, used, error);
+}
+
+// The delays the transmitter waits, in full whatever their size.
+std::string DelaysText(const TTransferPanel::Figures& f) {
+    return "Delays " + std::to_string(f.Strobe) + " / " + std::to_string(f.NotLF) + " / " +
+           std::to_string(f.IsLF) + " ms";
+}
+
 } // namespace
 
 TTransferPanel::TTransferPanel(const TRect& bounds) : TStaticText(bounds, std::string()) {
@@ -57,6 +94,10 @@ TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
     f.Outcome = static_cast<uint8_t>(Standing.Outcome);
     f.Size = FileSize > 0 ? static_cast<unsigned>(FileSize) : 0;
     f.LogError = TransferLogError;
+    f.Refusal = RefusalText();
+    f.Strobe = Settings.StrobeDelay;
+    f.NotLF = Settings.NotLFDelay;
+    f.IsLF = Settings.IsLFDelay;
     switch (Standing.Outcome) {
     case TransferOutcome::None:
         return f;
@@ -64,13 +105,12 @@ TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
         const uint64_t notReady = TransferNotReadyMicros();
         f.Waiting = notReady >= NotReadyNoticeMicros ? 2 : notReady ? 1 : 0;
         if (f.Waiting == 2) f.NotReadySeconds = notReady / 1'000'000;
+        f.LeadInLeft = LeadIn;
         f.Line = walked.Line;
         f.Lines = walked.Lines;
         f.BytesOut = TransferFileBytesOut();
         f.ElapsedSeconds = RoundedSeconds(TransferElapsedMicros());
-        // As TransferRemainingMicros has it.
-        const uint64_t due = TransferState == tsIdle || !TransferBuffer ? 0 : TransferDueInMicros();
-        f.RemainingSeconds = RoundedSeconds(due + walked.AfterWaitMicros);
+        f.RemainingSeconds = RoundedSeconds(TransferRemainingMicros(walked.AfterWaitMicros));
         break;
     }
     case TransferOutcome::Complete:
@@ -84,33 +124,41 @@ TTransferPanel::Figures TTransferPanel::Measure(const Walked& walked) {
 
 std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
     std::array<std::string, 6> l;
+    if (!f.Refusal.empty()) {
+        PlaceWrapped(l, 0, f.Refusal);
+        PlaceLogError(l, f.LogError);
+        return l;
+    }
     switch (static_cast<TransferOutcome>(f.Outcome)) {
     case TransferOutcome::None:
-        return l;
+        break;
     case TransferOutcome::Running:
         if (f.Waiting == 2) {
-            l[0] = "Controller not ready for " + std::to_string(f.NotReadySeconds) + " s";
-            l[5] = "(byte " + std::to_string(f.BytesOut + 1) + ", line " + std::to_string(f.Line) +
-                   ")";
+            l[0] = NotReadyText(f.NotReadySeconds);
+            l[5] = f.LeadInLeft
+                       ? "(lead-in byte " + std::to_string(TransferLeadInBytes + 1 - f.LeadInLeft) +
+                             " of 16)"
+                       : NotReadyWhere(f.BytesOut + 1, f.Line);
         } else {
             l[0] = f.Waiting ? "Waiting for the controller" : "Sending";
+            l[5] = DelaysText(f);
         }
         l[1] = "Line " + std::to_string(f.Line) + " of " + std::to_string(f.Lines);
         l[2] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
         l[3] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
         l[4] = "Remaining " + MinutesSeconds(f.RemainingSeconds * 1'000'000);
-        break;
+        return l;
     case TransferOutcome::Complete:
-        l[0] = "Done: " + std::to_string(f.Size) + " bytes in " +
+        l[0] = "Done: " + std::to_string(f.Size) + (f.Size == 1 ? " byte in " : " bytes in ") +
                MinutesSeconds(f.ElapsedSeconds * 1'000'000);
         break;
     case TransferOutcome::Stopped:
         l[0] = "Stopped";
-        l[2] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
-        l[3] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
+        l[1] = "Byte " + std::to_string(f.BytesOut) + " of " + std::to_string(f.Size);
+        l[2] = "Elapsed   " + MinutesSeconds(f.ElapsedSeconds * 1'000'000);
         break;
     }
-    if (!f.LogError.empty()) l[5] = f.LogError;
+    PlaceLogError(l, f.LogError);
     return l;
 }
 

@@ -29,6 +29,9 @@ public:
         unsigned Line = 0, Lines = 0, BytesOut = 0, Size = 0;
         uint64_t ElapsedSeconds = 0, RemainingSeconds = 0;
         std::string LogError;
+        std::string Refusal; // what was refused since the last transfer
+        unsigned LeadInLeft = 0;
+        unsigned Strobe = 0, NotLF = 0, IsLF = 0; // the delays, as the transmitter waits them
         bool operator==(const Figures&) const = default;
     };
     // What the transfer's figures are computed from, but for the time.

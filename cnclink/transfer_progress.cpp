@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cnclink/transfer_end.h"
 #include "cnclink/transfer_log.h"
 #include "cnclink/transmitter.h"
 #include "platform/lpt/delay.h"
@@ -114,6 +115,7 @@ void NoteTransferStart() {
     Standing.StartMicros = DelayNowMicros();
     // The buffer stays as it is until the transfer ends: a load waits.
     WalkShape();
+    PrepareTransferEnd();
 }
 
 void NoteByteOut(uint64_t readyWaitMicros) {
@@ -131,15 +133,34 @@ void NoteTransferEnd(bool complete) {
                                               : TransferLogResult::Stopped);
 }
 
+void NoteTransferPaused() {
+    if (Standing.Outcome == TransferOutcome::Running && !Standing.PausedAt)
+        Standing.PausedAt = DelayNowMicros() | 1;
+}
+
+void NoteTransferResumed() {
+    if (!Standing.PausedAt) return;
+    const uint64_t paused = DelayNowMicros() - (Standing.PausedAt & ~uint64_t{1});
+    Standing.PausedAt = 0;
+    Standing.PausedMicros += paused;
+    TransferResumedAfter(paused);
+}
+
 uint64_t TransferElapsedMicros() {
     if (Standing.Outcome == TransferOutcome::None) return 0;
-    const uint64_t end = Standing.EndMicros ? Standing.EndMicros : DelayNowMicros();
-    return end - Standing.StartMicros;
+    const uint64_t end = Standing.EndMicros  ? Standing.EndMicros
+                         : Standing.PausedAt ? Standing.PausedAt & ~uint64_t{1}
+                                             : DelayNowMicros();
+    return end - Standing.StartMicros - Standing.PausedMicros;
 }
 
 uint64_t TransferRemainingMicros() {
+    return TransferRemainingMicros(TransferRemainingAfterWaitMicros());
+}
+
+uint64_t TransferRemainingMicros(uint64_t afterWaitMicros) {
     if (TransferState == tsIdle || !TransferBuffer) return 0;
-    return TransferDueInMicros() + TransferRemainingAfterWaitMicros();
+    return TransferDueInMicros() + afterWaitMicros;
 }
 
 uint64_t TransferRemainingAfterWaitMicros() {
@@ -189,6 +210,14 @@ unsigned TransferLines() {
 unsigned TransferFileBytesOut() {
     const unsigned sent = ReadPos;
     return sent > static_cast<unsigned>(FileSize) ? static_cast<unsigned>(FileSize) : sent;
+}
+
+std::string NotReadyText(uint64_t seconds) {
+    return "Controller not ready for " + std::to_string(seconds) + " s";
+}
+
+std::string NotReadyWhere(unsigned byte, unsigned line) {
+    return "(byte " + std::to_string(byte) + ", line " + std::to_string(line) + ")";
 }
 
 std::string MinutesSeconds(uint64_t micros) {

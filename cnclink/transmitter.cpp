@@ -7,6 +7,7 @@
 #include "program/commands.h"
 #include "program/program_state.h"
 #include "cnclink/transfer_progress.h"
+#include "cnclink/transfer_refusal.h"
 #include "platform/lpt/delay.h"
 #include "platform/lpt/port.h"
 #include "platform/ui/input_line.h"
@@ -31,15 +32,18 @@ uint64_t WaitStart = 0;
 bool StrobeActive = false;
 // Since when the ready line has been found low; 0: not waiting for it.
 uint64_t NotReadySince = 0;
-// How long the ready line stayed low before the last two bytes (0: it
-// was high at once).
-uint64_t LastSpell = 0, SpellBefore = 0;
+// How long the controller was busy after the last two strobes ended: the
+// wait after the byte and the time the ready line then stayed low (0: it
+// was high at once). A controller's busy time runs from the strobe, so it
+// is the same after a short wait and after a line feed's long one.
+uint64_t LastBusy = 0, BusyBefore = 0;
+// The wait after the byte last strobed, in milliseconds.
+unsigned LastWaitMillis = 0;
 
 constexpr uint8_t ReadyBit = 0x08;    // status bit 3: pin 15, the controller is ready
 constexpr uint8_t ControlRest = 0x0E; // strobe (select input, pin 17) inactive
 constexpr uint8_t ControlStrobe = 0x06;
 constexpr uint8_t LineFeed = 0x0A;
-constexpr uint8_t LeadInBytes = 16;
 // The controller only needs more time after a line the longer it was:
 // one more LF wait for every 20 bytes of it.
 constexpr unsigned BytesPerLfWait = 20;
@@ -98,6 +102,7 @@ void ShowFileName() {
 }
 
 void StartTransfer() {
+    if (Refusal != LoadRefusal::None) return;
     FinishStrobe();
     TransferCount = static_cast<uint16_t>(static_cast<uint16_t>(FileSize) + 2);
     ShowFileName();
@@ -112,11 +117,12 @@ void StartTransfer() {
     WriteControl(ControlRest);
     WriteControl(ControlRest);
     WriteControl(ControlRest);
-    LeadIn = LeadInBytes;
+    LeadIn = TransferLeadInBytes;
     LastByte = 0;
     StrobeActive = false;
     NotReadySince = 0;
-    LastSpell = SpellBefore = 0;
+    LastBusy = BusyBefore = 0;
+    LastWaitMillis = 0;
     TransferState = tsSendByte;
     NoteTransferStart();
 }
@@ -152,6 +158,7 @@ void TransferStep(uint64_t maxBlockMicros) {
     if (TransferState == tsCharDelay) {
         if (TooFar(CharDelayMillis(), maxBlockMicros)) return;
         const unsigned waitMs = CharDelayMillis();
+        LastWaitMillis = waitMs;
         // The count is drawn before the end of the wait, not after it: the
         // next byte then follows the deadline at once.
         if (LeadIn == 0) {
@@ -187,8 +194,8 @@ void TransferStep(uint64_t maxBlockMicros) {
         const uint64_t spell =
             NotReadySince ? DelayNowMicros() - (NotReadySince & ~uint64_t{1}) : 0;
         NoteByteOut(spell);
-        SpellBefore = LastSpell;
-        LastSpell = spell;
+        BusyBefore = LastBusy;
+        LastBusy = spell ? spell + LastWaitMillis * uint64_t{1000} : 0;
         NotReadySince = 0;
         uint8_t byte;
         if (LeadIn > 0) {
@@ -228,15 +235,31 @@ uint64_t TransferDueInMicros() {
 }
 
 uint64_t TransferExpectedNotReadyMicros() {
-    if (LastSpell == 0 || SpellBefore == 0) return 0;
-    const uint64_t lo = std::min(LastSpell, SpellBefore), hi = std::max(LastSpell, SpellBefore);
-    return hi - lo <= 1'000 ? lo : 0;
+    if (LastBusy == 0 || BusyBefore == 0) return 0;
+    const uint64_t lo = std::min(LastBusy, BusyBefore), hi = std::max(LastBusy, BusyBefore);
+    if (hi - lo > 1'000) return 0;
+    // After the wait in progress, or the one just ended.
+    const uint64_t wait =
+        (TransferState == tsSendByte ? LastWaitMillis : CharDelayMillis()) * uint64_t{1000};
+    return lo > wait ? lo - wait : 0;
 }
 
 uint64_t TransferNotReadyMicros() {
     if (NotReadySince == 0 || TransferState != tsSendByte) return 0;
     // At least 1: the line was found low, however short ago.
     return std::max<uint64_t>(DelayNowMicros() - (NotReadySince & ~uint64_t{1}), 1);
+}
+
+bool TransferStrobeActive() {
+    return TransferState == tsStrobe && StrobeActive;
+}
+
+void WaitOutStrobe() {
+    if (TransferStrobeActive()) DelayFrom(WaitStart, Settings.StrobeDelay);
+}
+
+void TransferResumedAfter(uint64_t pausedMicros) {
+    if (NotReadySince) NotReadySince = ((NotReadySince & ~uint64_t{1}) + pausedMicros) | 1;
 }
 
 void ResetTransmitter() {
@@ -251,8 +274,10 @@ void ResetTransmitter() {
     WaitStart = 0;
     StrobeActive = false;
     NotReadySince = 0;
-    LastSpell = SpellBefore = 0;
+    LastBusy = BusyBefore = 0;
+    LastWaitMillis = 0;
     Standing = TransferStanding{};
+    Refusal = LoadRefusal::None;
     FileNameLine = nullptr;
     CountLine = nullptr;
 }

@@ -17,6 +17,10 @@ enum : uint8_t {
     tsCharDelay = 3, // wait after the byte, count it
 };
 
+// Bytes of 00h before the file. They count into the length of the file's
+// first line, which the wait after its LF is reckoned from.
+constexpr uint8_t TransferLeadInBytes = 16;
+
 extern std::string FileName;   // full name of the file last chosen for loading
 extern int32_t FileSize;       // its size, from the directory search
 extern uint8_t TransferState;  // one of the ts values
@@ -32,7 +36,8 @@ extern TInputLine* FileNameLine;
 extern TInputLine* CountLine;
 
 // Begins sending FileSize bytes (and the one after them) of TransferBuffer
-// after a fresh lead-in.
+// after a fresh lead-in. Nothing while the file loaded last stands refused
+// (transfer_refusal.h).
 void StartTransfer();
 // One step of the machine; see transmitter.cpp for how much one step does.
 // A wait of the step ends at a deadline measured from the strobe, so time
@@ -49,16 +54,26 @@ uint64_t TransferDueInMicros();
 // microseconds (at least 1 once it was found low); 0 while it is not being
 // waited for.
 uint64_t TransferNotReadyMicros();
-// A controller that keeps the ready line low for about the same time after
-// every byte (the last two spells agree within a millisecond): that time,
-// in microseconds; 0 when it shows no such pace.
+// A controller that stays busy for about the same time after every strobe
+// (the last two agree within a millisecond): how long it is expected to
+// keep the ready line low after the wait in progress (or the one just
+// ended), in microseconds; 0 when it shows no such pace.
 uint64_t TransferExpectedNotReadyMicros();
+// The machine stood still (its dialog was closed) for pausedMicros: that
+// is no time the controller kept the ready line low.
+void TransferResumedAfter(uint64_t pausedMicros);
 // Back to idle; the count and the buffer are left as they are. A strobe
 // pulse in progress is completed first (the port ends at rest, 0Eh).
 void StopTransfer();
 // Completes a strobe pulse in progress, so that the port is never left with
 // the strobe active while no step will come (the dialog closes).
 void FinishStrobe();
+// Whether a strobe pulse is active now (a plain read, fit for a signal
+// handler), and a wait until it has lasted its full setting that leaves
+// the port alone: an end at once leaves the rest value to the port's own
+// clean-up, which follows.
+bool TransferStrobeActive();
+void WaitOutStrobe();
 // TransferCount right-aligned in 5 columns into CountLine.
 void ShowCount();
 // FileName into FileNameLine.

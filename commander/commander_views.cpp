@@ -4,8 +4,11 @@
 #include "dialogs/file_viewer.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/own_files.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
+
+#include <cstdio>
 
 bool ViewableFile(std::string& full, TFileEntry*& entry) {
     TFilePanel* panel = SelectedPanel();
@@ -21,6 +24,15 @@ bool ViewableFile(std::string& full, TFileEntry*& entry) {
     // name has come to mean since it was listed.
     if (CheckListedEntry(full, entry->Host) != deOk) {
         ErrorBox("Cannot Open\r\n" + full);
+        return false;
+    }
+    // Neither viewer reaches past 2 GiB: say so rather than fail to open.
+    int64_t bytes = 0;
+    if (entry->Size == 0x7FFFFFFF && GetHostFileSize(full, entry->Host, bytes) == deOk &&
+        bytes > 0x7FFFFFFF) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%.1f GB", double(bytes) / 1e9);
+        ErrorBox(std::string("Too big to view: ") + size);
         return false;
     }
     return true;
@@ -41,10 +53,8 @@ void ViewText() {
 }
 
 void ShowCommanderHelp(const std::string& helpFile) {
-    SearchRec rec;
-    int rc = FindFirst(helpFile, faAnyFile, rec);
-    FindClose(rec);
-    if (rc != 0) {
+    // The program's own file: looked for wherever a link in its place leads.
+    if (!OwnFileThere(helpFile)) {
         ErrorBox("Help File Not Founded!");
         return;
     }

@@ -27,10 +27,10 @@ std::string KeptReason(uint8_t attr) {
 
 } // namespace
 
-std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName) {
+std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName, bool folder) {
     const std::string& host = entry.Name;
-    if (host.empty() || !IsCreatableName(host) || host.find('\\') != std::string::npos)
-        return dosName;
+    const bool usable = folder ? IsCreatableName(host) : !host.empty();
+    if (!usable || host.find('\\') != std::string::npos) return dosName;
     return host;
 }
 
@@ -44,16 +44,23 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
     const std::string shown = dst.Shown();
 
     DosFile in;
-    if (in.Open(src, fmRead, &srcEntry) != deOk) {
+    const int opened = in.Open(src, fmRead, &srcEntry);
+    if (opened == deFileNotFound && dst.MayVanish && outcome) {
+        outcome->Vanished = true;
+        return false;
+    }
+    if (opened != deOk) {
         CopyError("Cannot Open\r\n" + src);
         return false;
     }
     const uint8_t attr = in.OpenedAttr();
     ReplacingFile out;
-    if (out.BeginHostName(dst.Dir, dst.HostName, dst.Replace ? rrSame : rrAbsent,
-                          dst.Replace ? &dst.Existing : nullptr) != deOk) {
+    const int begun = out.BeginHostName(dst.Dir, dst.HostName, dst.Replace ? rrSame : rrAbsent,
+                                        dst.Replace ? &dst.Existing : nullptr);
+    if (begun != deOk) {
         in.Close();
-        CopyError("Cannot Create\r\n" + shown);
+        // A drive that went away must not look like a file that would not be made.
+        CopyError("Cannot Create\r\n" + shown + (begun == deDriveNotReady ? "\r\n" + out.Reason() : ""));
         return false;
     }
 

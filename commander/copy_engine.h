@@ -20,6 +20,9 @@ struct TCopyTarget {
     std::string HostName; // the name made there
     bool Replace = false;
     HostIdentity Existing; // the entry agreed to, when Replace
+    // A file of a tree walk: one gone since it was listed is counted by the
+    // walk (TMoveOutcome::Vanished), not an error of its own.
+    bool MayVanish = false;
     std::string Shown() const { return Dir + HostName; }
 };
 
@@ -27,6 +30,7 @@ struct TCopyTarget {
 struct TMoveOutcome {
     bool SourceKept = false;
     std::string Why; // why it stayed, for the operator
+    bool Vanished = false; // the source was gone (MayVanish): nothing done
 };
 
 // Copies the listed entry src (a full DOS name bound to srcEntry) to dst.
@@ -40,5 +44,9 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
                   int32_t size, bool move, TMoveOutcome* outcome = nullptr);
 
 // The name a copy gives to an entry listed as dosName: its host name, unless
-// that cannot stand in a DOS path (then the alias it was listed by).
-std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName);
+// that cannot stand in a DOS path (then the alias it was listed by). A file
+// is made by its host name, which keeps whatever the host can hold (control
+// characters too); a folder is made through its DOS path, which takes only
+// what an operator could type.
+std::string CopyTargetName(const HostIdentity& entry, const std::string& dosName,
+                           bool folder = false);

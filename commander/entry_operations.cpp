@@ -13,6 +13,13 @@ namespace {
 
 constexpr int NewNameLimit = 12;
 
+// A name the host could take (else the operation's own failure says so)
+// that the panel would not then show as typed: hidden by its leading dot,
+// or listed by an alias.
+bool ShowableAsTyped(const std::string& name) {
+    return !(name[0] == '.' || (IsCreatableName(name) && !IsValid83(name)));
+}
+
 bool Exists(const std::string& path, uint8_t mask) {
     SearchRec rec;
     const bool found = FindFirst(path, mask, rec) == deOk;
@@ -35,6 +42,7 @@ void CopyOrMoveOneFile(TFilePanel* source, TFilePanel* target, const TFileEntry&
         if (ConfirmBox("File Exists,Overwrite It?") == cmCancel) return;
         dst.Replace = true;
         dst.Existing = existing.Host;
+        dst.HostName = existing.Host.Name; // the same DOS name in other case
     }
 
     SetProgressTotals(e.Size, static_cast<uint16_t>(CopyChunkSize));
@@ -127,10 +135,20 @@ void FileOperation(int op) {
                 ErrorBox("Cannot Copy or Move a Directory\r\nInto Itself!");
                 return;
             }
+            // Nothing can be merged into a file: no question is worth asking.
+            const std::string into = target->Path + CopyTargetName(e.Host, name, true);
+            SearchRec there;
+            const bool found = FindFirst(into, faDirectory | faHidden | faSysFile, there) == deOk;
+            FindClose(there);
+            if (found && there.Attr != faDirectory) {
+                ErrorBox("Cannot Create Directory:\r\n" + into + "\r\n" +
+                         ((there.Attr & faDirectory) ? "A link has that name." : "A file has that name."));
+                return;
+            }
         }
         if (ConfirmBox(question) == cmCancel) return;
         int16_t policy = OverwriteUnset;
-        if (op != foDelete && Exists(target->Path + CopyTargetName(e.Host, name), faDirectory)) {
+        if (op != foDelete && Exists(target->Path + CopyTargetName(e.Host, name, true), faDirectory)) {
             policy = AskOverwriteMethod();
             if (policy == OverwriteUnset) return;
         }
@@ -185,6 +203,10 @@ void RenameEntry(TFilePanel* source, TFilePanel* target) {
         ErrorBox("File Must Has A Name!");
         return;
     }
+    if (!ShowableAsTyped(newName)) {
+        ErrorBox("Invalid file name.");
+        return;
+    }
     const int focused = source->Focused;
     // A name taken already or one DOS does not accept: nothing changed, so
     // nothing is listed again.
@@ -206,6 +228,10 @@ void MakeDirectory(TFilePanel* source, TFilePanel* target) {
         return;
     }
     UpStr(newName);
+    if (!ShowableAsTyped(newName)) {
+        ErrorBox("Invalid file name.");
+        return;
+    }
     for (int i = 0; i < source->Entries->Count(); ++i) {
         if (EntryFullName(*source->Entries->ItemAt(i)) == newName) {
             ErrorBox("A File Or Directory With Name\r\n" + newName + "\r\nExists!");

@@ -1,7 +1,6 @@
 #include "commander/progress_dialog.h"
 
-#include <chrono>
-
+#include "platform/lpt/delay.h"
 #include "platform/ui/label.h"
 #include "platform/ui/program.h"
 
@@ -82,13 +81,15 @@ void PutPendingTexts() {
 }
 
 void ShowNow(bool force = false) {
-    static std::chrono::steady_clock::time_point last;
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && now - last < std::chrono::milliseconds(40)) return;
+    static bool shown = false;
+    static uint64_t last = 0;
+    const uint64_t now = DelayNowMicros();
+    if (!force && shown && now - last < 40'000) return;
     if (Application && ProgressDialog && ProgressDialog->GetState(sfVisible)) {
         PutPendingTexts();
         Application->FlushScreen();
         last = now;
+        shown = true;
     }
 }
 

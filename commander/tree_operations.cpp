@@ -28,6 +28,13 @@ namespace {
 
 constexpr uint8_t FileMask = 0x2F; // every kind of file, no directories
 
+// Entries listed for the walk and gone by the time it came to them.
+int VanishedEntries = 0;
+
+std::string VanishedLine() {
+    return std::to_string(VanishedEntries) + " entries vanished";
+}
+
 const std::string& StrAt(TCollection* c, int i) {
     return *c->AtAs<std::string>(i);
 }
@@ -81,6 +88,9 @@ TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
         found.push_back(rec);
         found.back().State.reset();
     }
+    // What the search left out as not there (links out of the drive) is
+    // left out of the tree too, and counted.
+    if (!found.empty()) SkippedEntries += found.front().LeftOut;
     FindClose(rec);
 
     for (const SearchRec& r : found) {
@@ -112,7 +122,7 @@ TCollectResult CollectTree(const std::string& p, const std::string& targetRel) {
         }
         if (!PlainDirectory(r.Attr)) continue;
         const TCollectResult sub =
-            CollectTree(p + r.Name + "\\", targetRel + CopyTargetName(r.Host, r.Name) + "\\");
+            CollectTree(p + r.Name + "\\", targetRel + CopyTargetName(r.Host, r.Name, true) + "\\");
         if (sub != crDone) return sub;
     }
     return crDone;
@@ -131,6 +141,7 @@ void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* s
     if (!source || !target) return;
     TreeBytes = 0;
     SkippedEntries = 0;
+    VanishedEntries = 0;
     TreeFiles = new TCollection(5, 1, true);
     TreeDirs = new TCollection(5, 1, true);
     TreeFileEntries.clear();
@@ -139,7 +150,7 @@ void TreeOperation(int op, const std::string& dir, int16_t policy, TFilePanel* s
     std::string rootName = dir.substr(dir.find_last_of('\\') + 1);
     {
         SearchRec rec;
-        if (FindFirst(dir, faDirectory, rec) == deOk) rootName = CopyTargetName(rec.Host, rec.Name);
+        if (FindFirst(dir, faDirectory, rec) == deOk) rootName = CopyTargetName(rec.Host, rec.Name, true);
         FindClose(rec);
     }
     const TCollectResult collected = CollectTree(dir + "\\", rootName + "\\");
@@ -185,6 +196,15 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     // Folders this operation made are empty: nothing in them can exist
     // already, so their files need no look for a target of that name.
     std::set<std::string> made;
+    // A copy that fails takes back the folders it made and left empty
+    // (deepest first: a folder is empty once those below it are gone). A
+    // move keeps them: they may be the only place its empty folders went.
+    auto removeEmptyMade = [&] {
+        for (int i = dirs - 1; i >= 0 && !move; --i) {
+            const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
+            if (made.count(rel)) RmDir(target->Path + rel.substr(0, rel.size() - 1));
+        }
+    };
     for (int i = 0; i < dirs; ++i) {
         const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
         if (rel.size() < 2) continue;
@@ -199,6 +219,8 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         const bool usable = found == deOk ? PlainDirectory(rec.Attr) : MkDir(targetDir) == deOk;
         if (!usable) {
             ErrorBox("Cannot Create Directory:\r\n" + targetDir);
+            removeEmptyMade();
+            ReadDirectory(target);
             return;
         }
     }
@@ -208,6 +230,10 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     SetProgressTexts(opName, "", "", true);
     ShowProgress();
     int moved = 0;
+    bool stopped = false;
+    // What went into the folders made here, by DOS name: twins of the source
+    // (made by other programs) are one name in the target.
+    std::set<std::string> madeNames;
     {
         const EraseBatch batch; // the sources a move erases
         for (int i = 0; i < files; ++i) {
@@ -219,7 +245,8 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
             const std::string rel =
                 entry.TargetRel.substr(0, entry.TargetRel.find_last_of('\\') + 1);
             SearchRec existing;
-            if (!made.count(rel) && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
+            const bool fresh = made.count(rel) && madeNames.insert(DosUpper(entry.TargetRel)).second;
+            if (!fresh && FindHostEntry(dst.Dir, dst.HostName, existing) == deOk) {
                 if (existing.Attr != faArchive) continue;
                 if (policy == OverwriteUnset) {
                     policy = AskOverwriteMethod();
@@ -230,14 +257,25 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
                     continue;
                 dst.Replace = true;
                 dst.Existing = existing.Host;
+                dst.HostName = existing.Host.Name; // the same DOS name in other case
             }
             SetProgressTexts(opName, f, dst.Shown(), false);
             TMoveOutcome outcome;
-            if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) break;
+            dst.MayVanish = true;
+            if (!CopyFileData(f, entry.Host, dst, entry.Size, move, &outcome)) {
+                if (!outcome.Vanished) {
+                    stopped = true;
+                    break;
+                }
+                ++VanishedEntries;
+                StepProgress(entry.Size / CopyChunkSize + 1);
+                continue;
+            }
             if (!outcome.SourceKept) ++moved;
         }
     }
     HideProgress();
+    if (stopped) removeEmptyMade();
     ReadDirectory(target);
 
     std::string report;
@@ -250,9 +288,10 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         uint8_t attr = 0;
         if (dirs > 0 && GetFileAttr(top.substr(0, top.size() - 2), attr) == deOk)
             report = "The Source Stays:\r\n" + top.substr(0, top.size() - 2) + "\r\n" +
-                     std::to_string(files - moved) + " files not moved";
+                     std::to_string(files - moved - VanishedEntries) + " files not moved";
     }
     if (SkippedEntries > 0) report += (report.empty() ? "" : "\r\n") + SkippedLine();
+    if (VanishedEntries > 0) report += (report.empty() ? "" : "\r\n") + VanishedLine();
     FocusPanel(source);
     if (!report.empty()) InfoBox(report);
 }
@@ -268,12 +307,21 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
             const std::string& f = StrAt(TreeFiles, i);
             SetProgressTexts("DeleteFile", f, "", false);
             StepProgress();
-            if (Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host) != deOk) ++FailedFiles;
+            const int rc = Erase(f, &TreeFileEntries[static_cast<std::size_t>(i)].Host);
+            if (rc == deFileNotFound)
+                ++VanishedEntries;
+            else if (rc != deOk)
+                ++FailedFiles;
         }
     }
     HideProgress();
-    for (int i = TreeDirs->Count() - 1; i >= 0; --i)
-        if (RmDir(StrAt(TreeDirs, i)) != deOk) ++FailedDirs;
+    for (int i = TreeDirs->Count() - 1; i >= 0; --i) {
+        const int rc = RmDir(StrAt(TreeDirs, i));
+        if (rc == dePathNotFound)
+            ++VanishedEntries;
+        else if (rc != deOk)
+            ++FailedDirs;
+    }
 
     if (FailedFiles == 0 && FailedDirs == 0) {
         if (target->Path != source->Path && target->Path.find(source->Path) != std::string::npos) {
@@ -283,6 +331,8 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
             ReadDirectory(target);
         }
         ReadDirectory(source);
+        // Gone before it was reached is what the operator wanted anyway.
+        if (VanishedEntries > 0) InfoBox(VanishedLine());
         return;
     }
     // A file that vanished before it could be erased leaves no directory
@@ -291,6 +341,7 @@ void DeleteTree(TFilePanel* source, TFilePanel* target) {
     if (FailedFiles > 0) msg += "\r\n" + std::to_string(FailedFiles) + " files";
     msg += "\r\n" + std::to_string(FailedDirs) + " directories!";
     if (SkippedEntries > 0) msg += "\r\n" + SkippedLine();
+    if (VanishedEntries > 0) msg += "\r\n" + VanishedLine();
     InfoBox(msg);
 }
 
@@ -303,6 +354,7 @@ void ResetTreeOperations() {
     FailedFiles = 0;
     FailedDirs = 0;
     SkippedEntries = 0;
+    VanishedEntries = 0;
     TreeFileEntries.clear();
     TreeDirEntries.clear();
 }

@@ -6,6 +6,7 @@
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/editor/file_editor.h"
 #include "platform/ui/program.h"
 #include "platform/ui/stddlg/chdir_dialog.h"
 #include "platform/ui/stddlg/file_dialog.h"
@@ -26,8 +27,8 @@ std::string Reason(int code) {
     return reason;
 }
 
-void LoadError(const char* what, const std::string& fileName, const std::string& reason) {
-    ErrorBox(std::string(what) + "\r" + fileName + "\r" + reason);
+std::string LoadError(const char* what, const std::string& fileName, const std::string& reason) {
+    return std::string(what) + "\r" + fileName + "\r" + reason;
 }
 
 } // namespace
@@ -48,12 +49,9 @@ uint16_t ChooseOpenFile(std::string& name) {
     return result;
 }
 
-bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileName,
-                      int32_t& fileSize) {
-    LoadName = "*.*";
-    if (ChooseOpenFile(LoadName) == cmCancel) return false;
-    fileName = LoadName;
-
+bool ReadFileToBuffer(const std::string& fileName, uint8_t* buffer, uint16_t bufferSize,
+                      int32_t& fileSize, std::string& refusal) {
+    refusal.clear();
     int rc = FindFirst(fileName, faAnyFile, LoadSearch);
     const int32_t found = rc == deOk ? LoadSearch.Size : 0;
     FindClose(LoadSearch);
@@ -61,11 +59,11 @@ bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileNam
     // InitTransfer from belonging to some earlier file.
     fileSize = found;
     if (rc != deOk) {
-        LoadError("Cannot find file", fileName, Reason(rc));
+        refusal = LoadError("Cannot find file", fileName, Reason(rc));
         return false;
     }
     if (fileSize > static_cast<int32_t>(bufferSize)) {
-        ErrorBox("File longer then buffer(" + std::to_string(bufferSize) + ")!");
+        refusal = "File longer then buffer(" + std::to_string(bufferSize) + ")!";
         return false;
     }
 
@@ -76,7 +74,7 @@ bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileNam
     DosFile f;
     rc = f.Open(fileName, fmRead);
     if (rc != deOk) {
-        LoadError("Cannot open file", fileName, Reason(rc));
+        refusal = LoadError("Cannot open file", fileName, Reason(rc));
         return false;
     }
     uint32_t done = 0;
@@ -90,9 +88,21 @@ bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileNam
         reason = Reason(rc);
     }
     if (rc != deOk) {
-        LoadError("Cannot read file", fileName, reason);
+        refusal = LoadError("Cannot read file", fileName, reason);
         return false;
     }
     if (count) std::memcpy(buffer, data.data(), count);
     return true;
+}
+
+bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileName,
+                      int32_t& fileSize) {
+    LoadName = "*.*";
+    if (ChooseOpenFile(LoadName) == cmCancel) return false;
+    if (!OfferToSaveEdits(LoadName)) return false;
+    fileName = LoadName;
+    std::string refusal;
+    if (ReadFileToBuffer(fileName, buffer, bufferSize, fileSize, refusal)) return true;
+    ErrorBox(refusal);
+    return false;
 }

@@ -19,5 +19,13 @@ uint16_t ChooseOpenFile(std::string& name);
 // as it was), or one that cannot be found, opened or read in full (the
 // buffer is left as it was too). False without a word when the operator
 // cancelled either dialog; nothing is changed then.
+// Reads the file named (a DOS path) into buffer, as LoadFileToBuffer does
+// once the file is chosen: fileSize is the file's from then on, even when
+// it is refused. Refused, with false and the text of its error box in
+// refusal (lines parted by \r): a file larger than bufferSize, or one that
+// cannot be found, opened or read in full; the buffer is left as it was.
+bool ReadFileToBuffer(const std::string& fileName, uint8_t* buffer, uint16_t bufferSize,
+                      int32_t& fileSize, std::string& refusal);
+
 bool LoadFileToBuffer(uint8_t* buffer, uint16_t bufferSize, std::string& fileName,
                       int32_t& fileSize);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "program/commands.h"
 #include "dialogs/message_boxes.h"
+#include "platform/dos/own_files.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "platform/ui/scroll_bar.h"
 #include "program/program_state.h"
@@ -128,6 +131,9 @@ bool TFileViewer::Valid(uint16_t) {
 }
 
 TFileWindow::TFileWindow(const std::string& fileName) : TDialog(TRect(0, 0, 80, 23), fileName) {
+    // A text viewer shows what fits: on a small screen it is as large as
+    // the desktop, scroll bars in view, and follows the screen's size.
+    Flags |= wfGrow;
     TRect r = GetExtent();
     r.Grow(-1, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
@@ -135,6 +141,9 @@ TFileWindow::TFileWindow(const std::string& fileName) : TDialog(TRect(0, 0, 80, 
     Viewer = new TFileViewer(r, h, v, fileName);
     ::FileViewer = Viewer;
     Insert(Viewer);
+    if (Desktop && (Desktop->Size.X < Size.X || Desktop->Size.Y < Size.Y))
+        ChangeBounds(TRect(0, 0, std::min(Size.X, std::max(Desktop->Size.X, MinWinSize.X)),
+                           std::min(Size.Y, std::max(Desktop->Size.Y, MinWinSize.Y))));
     if (Viewer->FileLines && !Viewer->FileLines->Complete() && Application)
         Application->RequestIdleEvents(0);
 }
@@ -154,14 +163,75 @@ TFileWindow::~TFileWindow() {
     }
 }
 
-void ShowProgramHelp() {
-    std::string name = ProgramDir + "VARDLINK.hlp";
-    SearchRec rec;
-    int found = FindFirst(name, 0x3F, rec);
-    FindClose(rec);
-    if (found != 0) {
-        ErrorBox("Help File Not Founded!");
-        return;
+int HelpSectionOf(uint16_t helpCtx) {
+    switch (helpCtx) {
+    case hcTransferDialog:
+        return 5;
+    case hcSetupDialog:
+        return 6;
+    case hcPortTestDialog:
+        return 7;
+    case hcCommanderDialog:
+        return 8;
+    case hcCalculatorDialog:
+    case hcCalcStackDialog:
+        return 9;
+    case hcDateTimeDialog:
+        return 10;
+    case hcEditor:
+        return 11;
+    case hcDialog:
+        return 12;
+    default:
+        return 0;
     }
-    Application->ExecuteDialog(new TFileWindow(name), nullptr);
+}
+
+// A section starts with a rule of '=' and its number and title below it:
+//   ====...
+//    5. SENDING A PROGRAM TO THE MACHINE
+int HelpSectionLine(const TFileLines& lines, int section) {
+    if (section <= 0) return -1;
+    const std::string number = std::to_string(section) + ". ";
+    for (int i = 1; i < lines.Count(); ++i) {
+        const std::string_view rule = lines.At(i - 1);
+        if (rule.substr(0, 10) != "==========") continue;
+        std::string_view title = lines.At(i);
+        while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+        if (title.substr(0, number.size()) == number) return i - 1;
+    }
+    return -1;
+}
+
+namespace {
+
+// The help file as it is found beside the program; empty (with the error
+// box shown) when it is not there.
+std::string FindProgramHelp() {
+    std::string name = ProgramDir + "VARDLINK.hlp";
+    // The program's own file: looked for wherever a link in its place leads.
+    if (!OwnFileThere(name)) {
+        ErrorBox("Help File Not Founded!");
+        return {};
+    }
+    return name;
+}
+
+} // namespace
+
+void ShowProgramHelp() {
+    const std::string name = FindProgramHelp();
+    if (!name.empty()) Application->ExecuteDialog(new TFileWindow(name), nullptr);
+}
+
+void ShowProgramHelpAt(uint16_t helpCtx) {
+    const std::string name = FindProgramHelp();
+    if (name.empty()) return;
+    auto* w = new TFileWindow(name);
+    const int line = w->Viewer ? HelpSectionLine(*w->Viewer->FileLines, HelpSectionOf(helpCtx)) : -1;
+    if (line > 0) w->Viewer->ScrollTo(0, line);
+    // The help is open already: F1 there has nothing more to show.
+    TView::DisableCommand(cmHelpHere);
+    Application->ExecuteDialog(w, nullptr);
+    TView::EnableCommand(cmHelpHere);
 }

@@ -68,3 +68,10 @@ extern TFileViewer* FileViewer;
 
 // The program's help file, ProgramDir + "VARDLINK.hlp", in a viewer window.
 void ShowProgramHelp();
+// The same, opened at the section of the help file about the window or
+// dialog of help context helpCtx (at the top where it has none).
+void ShowProgramHelpAt(uint16_t helpCtx);
+// The help file's section number for a help context; 0 for none.
+int HelpSectionOf(uint16_t helpCtx);
+// The line of the numbered section's title rule in lines; -1 if none.
+int HelpSectionLine(const TFileLines& lines, int section);

@@ -9,6 +9,9 @@ constexpr uint16_t cmValueUp = 100;
 constexpr uint16_t cmValueDown = 101;
 
 constexpr uint16_t cmHelp = 239;
+// F1: the help at the section of what is in front (below 256, so that it is
+// dimmed while the help is already open).
+constexpr uint16_t cmHelpHere = 238;
 constexpr uint16_t cmCalcInv = 240;
 
 // Transfer dialog.
@@ -16,6 +19,11 @@ constexpr uint16_t cmStopTransfer = 241;
 constexpr uint16_t cmInitTransfer = 242;
 constexpr uint16_t cmLoadFile = 246;
 constexpr uint16_t cmCncDialog = 247;
+// Search menu: the cursor of the editor in front to a line (a controller's
+// error names one). Below 256: dimmed without an editor.
+constexpr uint16_t cmGotoLine = 248;
+// Windows menu: the list of the open windows, to bring one to the front.
+constexpr uint16_t cmWindowList = 1090;
 
 // File commander.
 constexpr uint16_t cmLeftOptions = 1001;
@@ -95,3 +103,16 @@ constexpr uint16_t cmIsLfDelay = 1083;
 constexpr uint16_t cmNotLfDelay = 1084;
 constexpr uint16_t cmStrobeDelay = 1085;
 constexpr uint16_t cmDefaults = 1086;
+
+// Help contexts: what F1 finds the help for. Below hcFirstDialog the
+// desktop's status line applies, from it up a modal dialog's, which offers
+// only what works there.
+constexpr uint16_t hcEditor = 10;
+constexpr uint16_t hcFirstDialog = 1000;
+constexpr uint16_t hcTransferDialog = 1001;
+constexpr uint16_t hcSetupDialog = 1002;
+constexpr uint16_t hcPortTestDialog = 1003;
+constexpr uint16_t hcCommanderDialog = 1004;
+constexpr uint16_t hcCalculatorDialog = 1005;
+constexpr uint16_t hcDateTimeDialog = 1006;
+constexpr uint16_t hcCalcStackDialog = 1007;

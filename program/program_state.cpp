@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_error.h"
-#include "platform/dos/whole_file.h"
+#include "platform/dos/own_files.h"
 
 const TTransferSettings DefaultSettings = {1, 1, 9, 35, 1, 100};
 
@@ -20,16 +20,18 @@ void ResetProgramState() {
     TransferBuffer = nullptr;
     TransferBufferSize = 0;
     ProgramDir.clear();
+    ForgetOwnFiles();
     Settings = DefaultSettings;
     SettingsModified = false;
 }
 
 bool SaveSettings(std::string& reason) {
     // A cut settings file would stop every later start with a runtime
-    // error; the old one stays whole until the new one is complete.
+    // error; the old one stays whole until the new one is complete. A link
+    // in its place keeps leading to it.
     const std::string name = ProgramDir + SettingsFileName;
     std::string why;
-    int rc = SaveFileReplacing(name, &Settings, sizeof Settings, why);
+    int rc = SaveOwnFile(name, &Settings, sizeof Settings, why);
     if (rc == deOk) return true;
     reason = DosErrorText(rc);
     if (!why.empty()) reason += " (" + why + ")";

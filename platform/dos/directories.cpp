@@ -16,7 +16,7 @@ int MkDir(const std::string& path) {
     ResolvedPath r;
     int rc = ResolveDosPath(path, r);
     if (rc) return rc;
-    if (r.LeafExists) return deAccessDenied;
+    if (r.LeafExists || r.LeafTaken) return deAccessDenied;
     int drive;
     bool absolute;
     std::vector<std::string> comps;
@@ -24,6 +24,7 @@ int MkDir(const std::string& path) {
     if (comps.empty() || !IsCreatableName(comps.back())) return dePathNotFound;
     if (mkdir(r.HostPath.c_str(), 0777) != 0) return HostFailure(errno, false);
     ForgetFolderNames(r.HostDir);
+    NoteEntryMade(r.HostDir, r.Leaf);
     return deOk;
 }
 

@@ -33,6 +33,8 @@ std::string DosErrorText(int code) {
         return "Cannot remove current directory";
     case deNotSameDevice:
         return "Not same device";
+    case deDriveNotReady:
+        return "Drive not ready";
     case deNoMoreFiles:
         return "No more files";
     case deDiskRead:

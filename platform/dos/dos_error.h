@@ -17,6 +17,7 @@ enum : int {
     deCurrentDirectory = 16,
     deNotSameDevice = 17,
     deNoMoreFiles = 18,
+    deDriveNotReady = 21, // a drive whose file server or medium went away
     // The runtime's own codes: a block that moved fewer bytes than asked.
     deDiskRead = 100,
     deDiskWrite = 101,

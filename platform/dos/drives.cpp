@@ -17,6 +17,11 @@ struct Drive {
     std::string Root;             // canonical, found once the folder exists
     std::vector<std::string> Cur; // current directory, host names
     std::string CurDos;           // the same as DOS shows it, "" at the root
+    // A folder that was a mount point at start (a file server, a stick) and
+    // shows the device of the folder above it has lost what was mounted:
+    // what lies underneath is the PC's own disk, not the drive.
+    bool MountAtStart = false;
+    dev_t ParentDev = 0;
 };
 
 Drive Drives[26];
@@ -163,6 +168,12 @@ void SetDriveTable(const std::vector<DriveMapping>& table) {
         Drive& d = Drives[m.Letter - 'A'];
         d.Folder = m.Folder;
         d.Root = Canonical(m.Folder);
+        struct stat st {}, up {};
+        if (!d.Root.empty() && d.Root != "/" && stat(d.Root.c_str(), &st) == 0 &&
+            stat((d.Root + "/..").c_str(), &up) == 0 && st.st_dev != up.st_dev) {
+            d.MountAtStart = true;
+            d.ParentDev = up.st_dev;
+        }
     }
     ForgetFolderNames();
     Current = -1;
@@ -200,9 +211,20 @@ bool DriveExists(char letter) {
     if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z') return false;
     Drive& d = Drives[letter - 'A'];
-    if (d.Folder.empty() || !IsFolder(d.Folder)) return false;
+    struct stat st {};
+    if (d.Folder.empty() || stat(d.Folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (d.MountAtStart && st.st_dev == d.ParentDev) {
+        SetHostErrorText(std::string("Drive ") + letter + ": is not mounted");
+        return false;
+    }
     if (d.Root.empty()) d.Root = Canonical(d.Folder);
     return !d.Root.empty();
+}
+
+bool DriveNotMounted(int drive) {
+    if (drive < 0 || drive > 25 || !Drives[drive].MountAtStart) return false;
+    struct stat st {};
+    return stat(Drives[drive].Folder.c_str(), &st) == 0 && st.st_dev == Drives[drive].ParentDev;
 }
 
 std::string DriveRoot(int drive) {

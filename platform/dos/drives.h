@@ -31,8 +31,11 @@ char MapFreeDrive(const std::string& hostFolder);
 // except the one holding the working folder.
 void SetDriveTable(const std::vector<DriveMapping>& table);
 
-// A letter is a drive while its folder exists.
+// A letter is a drive while its folder exists, and, if it was a mount point
+// at start, while it still is one.
 bool DriveExists(char letter);
+// True for a drive that was a mount point at start and no longer is.
+bool DriveNotMounted(int drive);
 
 int GetCurrentDrive();          // 0 = A
 int SetCurrentDrive(int drive); // 0 = A; an invalid drive changes nothing (15)

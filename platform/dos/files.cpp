@@ -9,6 +9,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
+#include "platform/dos/own_files.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,7 +74,7 @@ int ExistingEntry(const std::string& path, ResolvedPath& r, HostEntryInfo& info,
         // Only a link can lead out of the drive; the look says whether it is one.
         if (info.Link && !StaysInsideDrive(DriveRootAsResolved(r.Drive), r.HostPath))
             return deFileNotFound;
-        if (!entry->SameFile(info.Dev, info.Ino)) {
+        if (!IsListedEntry(*entry, info)) {
             SetHostErrorText("the name now stands for another file");
             return deFileNotFound;
         }
@@ -123,12 +124,12 @@ namespace {
 // Opens without ever waiting on a FIFO or a device that was put in the
 // file's place after it was looked at, and keeps only regular files that
 // really lie inside the drive.
-int OpenRegular(const std::string& hostPath, int drive, int flags, int& fd, struct stat& st) {
+int OpenRegular(const std::string& hostPath, int drive, int flags, int& fd, HostEntryInfo& st) {
     bool outside = false;
     fd = OpenInsideDrive(hostPath, drive, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666, outside);
     if (outside) return deFileNotFound;
     if (fd < 0) return HostFailure(errno, true);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFFLL) {
+    if (StatHostFd(fd, st) != 0 || !S_ISREG(st.Mode) || st.TooLarge) {
         close(fd);
         fd = -1;
         return deAccessDenied;
@@ -144,6 +145,8 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     Close();
     ClearHostError();
     if (mode != fmRead && mode != fmWrite && mode != fmReadWrite) return deInvalidAccess;
+    // The program's own files follow no drive rule (own_files.h).
+    if (mode == fmRead && !entry && IsOwnFile(path)) return OpenOwn(path);
     ResolvedPath r;
     HostEntryInfo info;
     int rc = ExistingEntry(path, r, info, entry);
@@ -153,20 +156,41 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     // host would let us write anyway, DOS would not.
     if (mode != fmRead && (info.Attr & faReadOnly)) return deAccessDenied;
     int flags = mode == fmRead ? O_RDONLY : mode == fmWrite ? O_WRONLY : O_RDWR;
-    struct stat st {};
+    HostEntryInfo st;
     rc = OpenRegular(r.HostPath, r.Drive, flags, Fd, st);
     if (rc) return rc;
-    if (entry && entry->Known() && !entry->SameFile(st.st_dev, st.st_ino)) {
+    if (entry && entry->Known() && !IsListedEntry(*entry, st)) {
         close(Fd);
         Fd = -1;
         return deFileNotFound;
     }
-    Dev = st.st_dev;
-    Ino = st.st_ino;
+    Dev = st.Dev;
+    Ino = st.Ino;
     Attr = info.Attr;
-    Size = int32_t(st.st_size);
+    Size = st.Size;
     Reading = mode != fmWrite;
     if (Reading) NoteOpenForReading(Dev, Ino);
+    return deOk;
+}
+
+int DosFile::OpenOwn(const std::string& path) {
+    std::string reason;
+    if (const int rc = OpenOwnFileForReading(path, Fd, reason)) {
+        SetHostErrorText(reason);
+        return rc;
+    }
+    HostEntryInfo st;
+    if (StatHostFd(Fd, st) != 0 || st.TooLarge) {
+        close(Fd);
+        Fd = -1;
+        return deAccessDenied;
+    }
+    Dev = st.Dev;
+    Ino = st.Ino;
+    Attr = st.Attr;
+    Size = st.Size;
+    Reading = true;
+    NoteOpenForReading(Dev, Ino);
     return deOk;
 }
 
@@ -176,8 +200,8 @@ int DosFile::Create(const std::string& path) {
     ResolvedPath r;
     int rc = ResolveDosPath(path, r);
     if (rc) return rc;
-    if (r.IsRoot()) return deAccessDenied;
-    struct stat st {};
+    if (r.IsRoot() || r.LeafTaken) return deAccessDenied;
+    HostEntryInfo st;
     if (r.LeafExists) {
         HostEntryInfo info;
         int err = StatHostEntry(AT_FDCWD, r.HostPath.c_str(), info);
@@ -192,10 +216,11 @@ int DosFile::Create(const std::string& path) {
         if (!IsCreatableName(TypedLeaf(path))) return dePathNotFound;
         rc = OpenRegular(r.HostPath, r.Drive, O_RDWR | O_CREAT | O_EXCL, Fd, st);
         ForgetFolderNames(r.HostDir);
+        NoteEntryMade(r.HostDir, r.Leaf);
     }
     if (rc) return rc;
-    Dev = st.st_dev;
-    Ino = st.st_ino;
+    Dev = st.Dev;
+    Ino = st.Ino;
     Reading = false;
     return deOk;
 }
@@ -304,8 +329,10 @@ int Rename(const std::string& oldPath, const std::string& newPath, const HostIde
     std::string typed = TypedLeaf(newPath);
     if (!IsCreatableName(typed)) return dePathNotFound;
     std::string target = JoinHost(to.HostDir, typed);
-    bool sameEntry = to.LeafExists && to.HostPath == from.HostPath;
-    if (to.LeafExists && !sameEntry) return deAccessDenied;
+    // An entry listed by its alias may still take its own name in other case.
+    bool sameEntry = (to.LeafExists && to.HostPath == from.HostPath) ||
+                     (to.LeafTaken && to.HostDir == from.HostDir && DosEqualNoCase(typed, from.Leaf));
+    if ((to.LeafExists || to.LeafTaken) && !sameEntry) return deAccessDenied;
     if (sameEntry && typed == from.Leaf) return deOk;
     if (sameEntry) {
         // Only the spelling changes; the host has the entry under the old one.
@@ -324,6 +351,7 @@ int Rename(const std::string& oldPath, const std::string& newPath, const HostIde
         ForgetFolderNames(from.HostDir);
         ForgetFolderNames(to.HostDir);
     }
+    NoteEntryMade(to.HostDir, typed);
     return deOk;
 }
 
@@ -349,6 +377,16 @@ int CheckListedEntry(const std::string& path, const HostIdentity& entry) {
     ResolvedPath r;
     HostEntryInfo info;
     return ExistingEntry(path, r, info, &entry);
+}
+
+int GetHostFileSize(const std::string& path, const HostIdentity& entry, int64_t& size) {
+    ClearHostError();
+    size = 0;
+    ResolvedPath r;
+    HostEntryInfo info;
+    const int rc = ExistingEntry(path, r, info, &entry);
+    if (rc == deOk) size = info.HostSize;
+    return rc;
 }
 
 int SetFileAttr(const std::string& path, uint8_t attr) {

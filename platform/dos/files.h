@@ -50,6 +50,7 @@ public:
     int32_t OpenedSize() const { return Size; }
 
 private:
+    int OpenOwn(const std::string& path); // one of the program's own files
     friend class ReplacingFile; // copies from our descriptor in the kernel
     int Fd = -1;
     bool Reading = false;
@@ -84,6 +85,10 @@ int GetFileAttr(const std::string& path, uint8_t& attr);
 // 0 while the path still names that listed entry, 2 when it names another
 // or none.
 int CheckListedEntry(const std::string& path, const HostIdentity& entry);
+
+// The whole size of a listed file, also past the 2 GiB - 1 a DOS size holds
+// (a file that big cannot be opened; the operator is told its size).
+int GetHostFileSize(const std::string& path, const HostIdentity& entry, int64_t& size);
 
 // Only the read-only bit can be changed: it is the owner's write bit.
 int SetFileAttr(const std::string& path, uint8_t attr);

@@ -25,6 +25,7 @@ struct FindState {
     };
     std::vector<Result> Results;
     size_t Next = 0;
+    int LeftOut = 0;
 };
 
 namespace {
@@ -82,6 +83,7 @@ int Deliver(SearchRec& rec) {
     rec.Size = r.Size;
     rec.Time = r.Time;
     rec.Host = r.Host;
+    rec.LeftOut = s.LeftOut;
     return deOk;
 }
 
@@ -142,11 +144,7 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
         for (size_t i = 0; i < names->Host.size(); ++i)
             if (MatchDosPattern(pattern, names->Dos[i])) picked.push_back(i);
     } else if (pattern != "." && pattern != "..") {
-        // One name: the host entry of exactly that name, else the one it
-        // stands for by DOS name or by host name ignoring case.
-        auto it = std::lower_bound(names->Host.begin(), names->Host.end(), pattern);
-        long i = (it != names->Host.end() && *it == pattern) ? long(it - names->Host.begin())
-                                                             : names->Lookup(pattern);
+        const long i = names->Lookup(pattern);
         if (i >= 0) picked.push_back(size_t(i));
     }
     std::vector<HostEntryInfo> infos(picked.size());
@@ -158,12 +156,15 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
         if (!present[k] || !MaskAdmits(infos[k].Attr, attr)) continue; // gone meanwhile, or masked
         // A link that leads out of the drive is not there at all.
         if (infos[k].Link &&
-            !StaysInsideDrive(root, JoinHost(dir.HostPath, names->Host[picked[k]])))
+            !StaysInsideDrive(root, JoinHost(dir.HostPath, names->Host[picked[k]]))) {
+            ++state->LeftOut;
             continue;
+        }
         const size_t i = picked[k];
         state->Results.push_back(FindState::Result{
             names->Dos[i], infos[k].Attr, infos[k].Size, infos[k].Time,
-            HostIdentity{names->Host[i], uint64_t(infos[k].Dev), uint64_t(infos[k].Ino)}});
+            HostIdentity{names->Host[i], uint64_t(infos[k].Dev), uint64_t(infos[k].Ino),
+                         infos[k].Stamp}});
     }
     close(dirFd);
     rec.State = std::move(state);
@@ -179,15 +180,23 @@ int FindHostEntry(const std::string& dosDir, const std::string& hostName, Search
     if (hostName.empty() || hostName.find('/') != std::string::npos ||
         IsReplacingTemporary(hostName))
         return deFileNotFound;
-    const std::string path = JoinHost(dir.HostPath, hostName);
+    // A new entry of that name would be one DOS name with an entry spelled
+    // so but for case: that entry is the one a copy meets.
+    std::string name = hostName, twin;
     HostEntryInfo info;
-    if (StatHostEntry(AT_FDCWD, path.c_str(), info) != 0) return deFileNotFound;
+    if (StatHostEntry(AT_FDCWD, JoinHost(dir.HostPath, name).c_str(), info) != 0) {
+        if (!FindTwin(dir.HostPath, name, twin)) return deFileNotFound;
+        name = twin;
+        if (StatHostEntry(AT_FDCWD, JoinHost(dir.HostPath, name).c_str(), info) != 0)
+            return deFileNotFound;
+    }
+    const std::string path = JoinHost(dir.HostPath, name);
     if (info.Link && !StaysInsideDrive(DriveRootAsResolved(dir.Drive), path)) return deFileNotFound;
-    rec.Name = DosNameIn(dir.HostPath, hostName);
+    rec.Name = DosNameIn(dir.HostPath, name);
     rec.Attr = info.Attr;
     rec.Size = info.Size;
     rec.Time = info.Time;
-    rec.Host = HostIdentity{hostName, uint64_t(info.Dev), uint64_t(info.Ino)};
+    rec.Host = HostIdentity{name, uint64_t(info.Dev), uint64_t(info.Ino), info.Stamp};
     return deOk;
 }
 

@@ -16,6 +16,7 @@ struct SearchRec {
     int32_t Size = 0;
     uint32_t Time = 0; // packed local time of the last change
     HostIdentity Host; // what the name stands for; empty for "." and ".."
+    int LeftOut = 0;   // of the whole search: entries left out as not there (links out of the drive)
     std::shared_ptr<FindState> State;
 };
 
@@ -26,8 +27,10 @@ struct SearchRec {
 // names. Returns 0, 3 (no such folder), 15 (no such drive) or 18 (nothing).
 int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec);
 
-// The entry of exactly that host name in a DOS folder (no alias, no other
-// case), as a search would give it: 2 when there is none, 3 for no folder.
+// The entry a new entry of that host name would meet in a DOS folder, as a
+// search would give it: the entry of exactly that name, else one spelled so
+// but for case (to DOS they are one name; no alias is looked at). 2 when
+// there is none, 3 for no folder.
 int FindHostEntry(const std::string& dosDir, const std::string& hostName, SearchRec& rec);
 
 // The next match, or 18 when there is none left.

@@ -13,22 +13,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-long FolderNames::Lookup(const std::string& typed) const {
-    if (!Indexed) {
-        ByDosUpper.reserve(Host.size());
-        ByHostUpper.reserve(Host.size());
-        for (size_t i = 0; i < Host.size(); ++i) {
-            ByDosUpper.emplace(DosUpper(Dos[i]), i);
-            ByHostUpper.emplace(DosUpper(Host[i]), i);
-        }
-        Indexed = true;
+void FolderNames::Index() const {
+    if (Indexed) return;
+    ByDosUpper.reserve(Host.size());
+    ByHostUpper.reserve(Host.size());
+    for (size_t i = 0; i < Host.size(); ++i) {
+        ByDosUpper.emplace(DosUpper(Dos[i]), i);
+        auto [it, fresh] = ByHostUpper.emplace(DosUpper(Host[i]), i);
+        if (!fresh) it->second |= Ambiguous;
     }
-    std::string up = DosUpper(typed);
-    auto d = ByDosUpper.find(up);
-    if (d != ByDosUpper.end()) return long(d->second);
+    Indexed = true;
+}
+
+long FolderNames::Lookup(const std::string& typed) const {
+    Index();
+    const std::string up = DosUpper(typed);
+    if (IsValid83(typed)) {
+        auto d = ByDosUpper.find(up);
+        return d == ByDosUpper.end() ? -1 : long(d->second);
+    }
+    auto exact = std::lower_bound(Host.begin(), Host.end(), typed);
+    if (exact != Host.end() && *exact == typed) return long(exact - Host.begin());
     auto h = ByHostUpper.find(up);
-    if (h != ByHostUpper.end()) return long(h->second);
-    return -1;
+    if (h == ByHostUpper.end() || (h->second & Ambiguous)) return -1;
+    return long(h->second);
+}
+
+long FolderNames::Twin(const std::string& name) const {
+    Index();
+    auto h = ByHostUpper.find(DosUpper(name));
+    return h == ByHostUpper.end() ? -1 : long(h->second & ~Ambiguous);
 }
 
 std::vector<std::string> AssignStableDosNames(AliasBook& book,
@@ -174,9 +188,79 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
     return MakeFolderNames(std::move(hosts), &Books[{st.st_dev, st.st_ino}]);
 }
 
+namespace {
+
+// What FindTwin keeps of a folder: the upper-cased host names as hashes,
+// sorted (a few bytes an entry, even for a folder of 200,000).
+struct TwinIndex {
+    std::string Dir;
+    dev_t Dev;
+    ino_t Ino;
+    struct timespec Mtime;
+    std::vector<uint64_t> Upper;
+};
+std::vector<TwinIndex> Twins;
+constexpr size_t kTwinIndexes = 4;
+
+uint64_t UpperHash(const std::string& name) {
+    return std::hash<std::string>{}(DosUpper(name));
+}
+
+} // namespace
+
+bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin) {
+    struct stat st {};
+    if (stat(hostDir.c_str(), &st) != 0) return false;
+    TwinIndex* index = nullptr;
+    for (auto& t : Twins)
+        if (t.Dir == hostDir) index = &t;
+    if (!index || index->Dev != st.st_dev || index->Ino != st.st_ino ||
+        !SameTime(index->Mtime, st.st_mtim)) {
+        int err = 0;
+        auto names = ReadFolderNames(hostDir, err);
+        if (!names) return false;
+        if (!index) {
+            if (Twins.size() >= kTwinIndexes) Twins.erase(Twins.begin());
+            Twins.push_back(TwinIndex{});
+            index = &Twins.back();
+        }
+        index->Dir = hostDir;
+        index->Dev = st.st_dev;
+        index->Ino = st.st_ino;
+        index->Mtime = st.st_mtim;
+        index->Upper.clear();
+        index->Upper.reserve(names->Host.size());
+        for (const std::string& h : names->Host) index->Upper.push_back(UpperHash(h));
+        std::sort(index->Upper.begin(), index->Upper.end());
+    }
+    if (!std::binary_search(index->Upper.begin(), index->Upper.end(), UpperHash(name)))
+        return false;
+    // Rare: the folder itself says which entry it is.
+    int err = 0;
+    auto names = GetFolderNames(hostDir, err);
+    if (!names) return false;
+    const long i = names->Twin(name);
+    if (i < 0 || names->Host[size_t(i)] == name) return false;
+    twin = names->Host[size_t(i)];
+    return true;
+}
+
+void NoteEntryMade(const std::string& hostDir, const std::string& name) {
+    for (auto& t : Twins) {
+        if (t.Dir != hostDir) continue;
+        struct stat st {};
+        if (stat(hostDir.c_str(), &st) != 0) return;
+        const uint64_t h = UpperHash(name);
+        t.Upper.insert(std::upper_bound(t.Upper.begin(), t.Upper.end(), h), h);
+        t.Mtime = st.st_mtim;
+        return;
+    }
+}
+
 void ForgetAliasBooks() {
     Books.clear();
     Cache.clear();
+    Twins.clear();
     ForgetResolvedFolders();
 }
 

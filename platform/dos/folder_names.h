@@ -13,16 +13,24 @@ struct FolderNames {
     std::vector<std::string> Host; // byte order
     std::vector<std::string> Dos;  // parallel to Host
 
-    // The entry a typed name means when the host has no entry of exactly that
-    // name: the one showing that DOS name, else the host name ignoring case.
-    // Returns the index or -1.
+    // The entry a typed name reaches. A valid 8.3 name is a DOS name: it
+    // reaches the entry listed under it (ignoring case) and no other, even
+    // one whose host name is spelled so (a twin listed by its alias). Any
+    // other name reaches the host entry of exactly that name, else the one
+    // entry equal to it ignoring case. Returns the index or -1.
     long Lookup(const std::string& typed) const;
+    // An entry whose host name equals name ignoring case, or -1: a new entry
+    // of that name would be a second host entry under one DOS name.
+    long Twin(const std::string& name) const;
 
 private:
+    void Index() const;
     // Built on the first lookup: a directory search never needs them.
     mutable bool Indexed = false;
     mutable std::unordered_map<std::string, size_t> ByDosUpper;
-    mutable std::unordered_map<std::string, size_t> ByHostUpper; // the first in byte order
+    // The first in byte order; Ambiguous marks names that several spell.
+    mutable std::unordered_map<std::string, size_t> ByHostUpper;
+    static constexpr size_t Ambiguous = size_t(1) << 63;
 };
 
 // The DOS names a folder has given, kept for the life of the program: an
@@ -64,6 +72,14 @@ void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const Folde
 // no listing or lookup ever shows them.
 bool IsReplacingTemporary(const std::string& hostName);
 constexpr const char* ReplacingTemporaryPrefix = ".vdtmp-";
+
+// The host name of an entry of hostDir spelled as name but for case (not
+// name itself), in twin. A copy into a big folder asks for every file, so
+// the folder is read again only when it changed in a way NoteEntryMade was
+// not told of.
+bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin);
+// The program made name in hostDir.
+void NoteEntryMade(const std::string& hostDir, const std::string& name);
 
 // Forgets every alias book as well (tests that start over).
 void ForgetAliasBooks();

@@ -1,6 +1,8 @@
 #pragma once
 // For platform/ only: what DOS sees of one host directory entry.
 
+#include "platform/dos/host_identity.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -14,8 +16,18 @@ struct HostEntryInfo {
     ino_t Ino = 0;
     mode_t Mode = 0;   // type and permissions, a link followed
     bool Link = false; // the entry itself is a symbolic link
+    HostStamp Stamp;   // of the same file as Dev and Ino
+    int64_t HostSize = 0; // not clamped
 };
 
 // dirfd/name as for fstatat; name is the host name (its leading dot makes the
 // entry hidden). Returns 0 or the errno of the failed lstat.
 int StatHostEntry(int dirfd, const char* name, HostEntryInfo& info);
+
+// The same for an open file (no name: not hidden, never a link).
+int StatHostFd(int fd, HostEntryInfo& info);
+
+// Whether info is the listed entry, checked at the moment of use.
+inline bool IsListedEntry(const HostIdentity& entry, const HostEntryInfo& info) {
+    return entry.SameFile(uint64_t(info.Dev), uint64_t(info.Ino), info.Stamp);
+}

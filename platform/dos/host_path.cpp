@@ -26,28 +26,46 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 
 namespace {
 
-// Finds the host entry a typed component means in hostDir: the entry of
-// exactly that name, else the one showing it as its DOS name, else the host
-// name ignoring case. Returns 0 (found), ENOENT, or another errno.
+// Finds the host entry a typed component means in hostDir, as
+// FolderNames::Lookup has it. Returns 0 (found), ENOENT, or another errno;
+// with ENOENT, taken says whether a host entry spelled so ignoring case is
+// there (a name no new entry may take).
 int FindComponent(const std::string& hostDir, const std::string& typed, std::string& host,
-                  bool& maybeLink) {
+                  bool& maybeLink, bool& taken) {
+    taken = false;
     if (typed.find('\0') != std::string::npos || IsReplacingTemporary(typed)) return ENOENT;
     struct stat st {};
     maybeLink = true;
-    if (typed.size() <= NAME_MAX && lstat(JoinHost(hostDir, typed).c_str(), &st) == 0) {
+    const bool exact = typed.size() <= NAME_MAX && lstat(JoinHost(hostDir, typed).c_str(), &st) == 0;
+    int err = errno;
+    // A name that is not a DOS name is the host's own; a DOS name is so only
+    // while no twin in other case has made it an alias.
+    if (exact && !IsValid83(typed)) {
         host = typed;
         maybeLink = S_ISLNK(st.st_mode);
         return 0;
     }
-    int err = errno;
-    if (typed.size() <= NAME_MAX && err != ENOENT) return err;
+    if (!exact && typed.size() <= NAME_MAX && err != ENOENT) return err;
     auto names = GetFolderNames(hostDir, err);
     if (!names) return err;
     long i = names->Lookup(typed);
-    if (i < 0) return ENOENT;
+    if (i < 0) {
+        taken = exact || names->Twin(typed) >= 0;
+        return ENOENT;
+    }
     host = names->Host[size_t(i)];
+    if (exact && host == typed) maybeLink = S_ISLNK(st.st_mode);
     return 0;
 }
+
+} // namespace
+
+int FindHostName(const std::string& hostDir, const std::string& typed, std::string& host) {
+    bool maybeLink = true, taken = false;
+    return FindComponent(hostDir, typed, host, maybeLink, taken);
+}
+
+namespace {
 
 bool IsFolder(const std::string& path) {
     struct stat st {};
@@ -221,14 +239,15 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
     }
     if (start == 0) {
         root = DriveRoot(drive);
-        if (root.empty()) return deInvalidDrive;
+        if (root.empty()) return DriveNotMounted(drive) ? deDriveNotReady : deInvalidDrive;
         dir = root;
     }
     for (size_t i = start; i < comps.size(); ++i) {
         std::string host;
-        bool maybeLink = true;
+        bool maybeLink = true, taken = false;
         const bool last = i + 1 == comps.size();
-        int err = last && !lookUpLeaf ? ENOENT : FindComponent(dir, comps[i], host, maybeLink);
+        int err =
+            last && !lookUpLeaf ? ENOENT : FindComponent(dir, comps[i], host, maybeLink, taken);
         // A link that leads out of the drive is not there at all.
         if (!err && maybeLink && !StaysInsideDrive(root, JoinHost(dir, host))) err = ENOENT;
         if (err && !(last && err == ENOENT)) {
@@ -241,6 +260,7 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
                 Remember(key, dir, r.Comps, st);
             r.HostDir = dir;
             r.LeafExists = err == 0;
+            r.LeafTaken = taken;
             r.Leaf = err ? comps[i] : host;
             r.Comps.push_back(r.Leaf);
             r.HostPath = JoinHost(dir, r.Leaf);

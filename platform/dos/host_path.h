@@ -12,6 +12,9 @@ struct ResolvedPath {
     std::string HostDir;            // the folder holding the last component
     std::string Leaf;               // host name of the last component; as typed when missing
     bool LeafExists = false;
+    // Missing, yet a host entry spelled so but for case is there, listed
+    // under another DOS name: no new entry may take the name.
+    bool LeafTaken = false;
     std::string HostPath; // the whole host path
     bool IsRoot() const { return Comps.empty(); }
 };
@@ -51,6 +54,11 @@ int OpenInsideDrive(const std::string& hostPath, int drive, int flags, unsigned 
 void ForgetResolvedFolders();
 
 std::string JoinHost(const std::string& dir, const std::string& name);
+
+// The host name of the entry a typed name means in a host folder, as a
+// path's last component is looked up (exactly, by its DOS name, ignoring
+// case); 0, ENOENT or another errno. No drive rule is applied.
+int FindHostName(const std::string& hostDir, const std::string& typed, std::string& host);
 
 // The canonical host folder of a drive, or empty when it is not a drive.
 std::string DriveRoot(int drive);

@@ -145,7 +145,8 @@ bool HasWildcards(const std::string& s) {
 }
 
 bool IsCreatableName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    // A leading dot hides a name from every listing: made, it would vanish.
+    if (name.empty() || name[0] == '.') return false;
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F || std::strchr("*?:\"<>|", c)) return false;
     return true;

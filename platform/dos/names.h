@@ -30,7 +30,8 @@ std::string AliasWithNumber(const std::string& hostName, unsigned n);
 bool MatchDosPattern(const std::string& pattern, const std::string& name);
 bool HasWildcards(const std::string& s);
 
-// Whether a name may be given to a new file or directory: not empty, and
-// without wildcards, control characters or the signs no DOS or network
-// share takes (: " < > |). It is then created exactly as spelled.
+// Whether a name may be given to a new file or directory: not empty, not
+// beginning with a dot (the listings hide such names), and without
+// wildcards, control characters or the signs no DOS or network share takes
+// (: " < > |). It is then created exactly as spelled.
 bool IsCreatableName(const std::string& name);

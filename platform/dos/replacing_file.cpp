@@ -10,6 +10,8 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
+#include "platform/dos/temporary_names.h"
+#include "platform/signals/end_signals.h"
 
 #include <cerrno>
 #include <climits>
@@ -28,51 +30,30 @@ namespace {
 // ---- named temporaries removed when a signal ends the program ----
 //
 // Where the file system cannot hold an unnamed file, the temporary has a
-// name until it is renamed; a handler removes it before the signal goes on
-// to whatever handled it before (the terminal's restore, then the default).
+// name until it is renamed; the end of the program removes it, from a
+// handler too, so everything here is plain data.
 
 constexpr int kSlots = 8;
 char g_temps[kSlots][PATH_MAX];
 volatile sig_atomic_t g_tempUsed[kSlots];
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_prev[NSIG];
-bool g_ours[NSIG];
 int g_tempCount = 0;
 
-void OnEndSignal(int sig) {
-    const int savedErrno = errno;
+void RemoveTemps(const EndCause&) {
     for (int i = 0; i < kSlots; ++i)
         if (g_tempUsed[i]) {
             unlink(g_temps[i]);
             g_tempUsed[i] = 0;
         }
-    sigaction(sig, &g_prev[sig], nullptr);
-    g_ours[sig] = false;
-    raise(sig);
-    errno = savedErrno;
 }
 
 void InstallTempHandlers() {
-    for (int sig : kEndSignals) {
-        struct sigaction old {};
-        sigaction(sig, nullptr, &old);
-        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue; // nohup
-        struct sigaction sa {};
-        sa.sa_handler = OnEndSignal;
-        sa.sa_flags = SA_RESTART;
-        sigemptyset(&sa.sa_mask);
-        g_prev[sig] = old;
-        g_ours[sig] = true;
-        sigaction(sig, &sa, nullptr);
-    }
+    EndSignalsInstall();
+    EndSignalsSetCleanup(esTemporaries, {nullptr, RemoveTemps});
 }
 
 void RemoveTempHandlers() {
-    for (int sig : kEndSignals)
-        if (g_ours[sig]) {
-            sigaction(sig, &g_prev[sig], nullptr);
-            g_ours[sig] = false;
-        }
+    EndSignalsSetCleanup(esTemporaries, {});
 }
 
 int RegisterTemp(const std::string& path) {
@@ -110,13 +91,7 @@ private:
 };
 
 std::string TempNameNow() {
-    static unsigned counter = 0;
-    struct timespec ts {};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    char buf[64];
-    snprintf(buf, sizeof buf, "%s%d-%lx-%u", ReplacingTemporaryPrefix, int(getpid()),
-             static_cast<unsigned long>(ts.tv_nsec), ++counter);
-    return buf;
+    return NewTemporaryName();
 }
 
 std::string DirOf(const std::string& path) {
@@ -164,7 +139,43 @@ int LinkUnnamed(int fd, int dir, const std::string& name) {
     return rc;
 }
 
+// Puts temp (complete) in leaf's place. Where the file system refuses to
+// rename over a file (SFTP servers without the POSIX rename), the old file
+// goes aside under a hidden name of its own first, and is removed once the
+// new one is in place; at no moment is a cut file under the real name.
+int RenameOver(int dir, const std::string& temp, const std::string& leaf) {
+    if (renameat(dir, temp.c_str(), dir, leaf.c_str()) == 0) return 0;
+    const int err = errno;
+    if (err != EPERM && err != EEXIST && err != ENOTEMPTY && err != EBUSY && err != EOPNOTSUPP &&
+        err != ENOSYS && err != EACCES)
+        return err;
+    const std::string leafName = BaseOf(leaf);
+    const std::string aside = leaf.substr(0, leaf.size() - leafName.size()) + ".vdold-" +
+                              NewTemporaryName().substr(std::strlen(ReplacingTemporaryPrefix));
+    if (renameat(dir, leaf.c_str(), dir, aside.c_str()) != 0) return err;
+    if (renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
+        const int again = errno;
+        renameat(dir, aside.c_str(), dir, leaf.c_str());
+        return again;
+    }
+    unlinkat(dir, aside.c_str(), 0);
+    return 0;
+}
+
+// Gives temp the name leaf, which must be free, on a file system that has
+// neither the renaming that refuses a taken name nor hard links.
+int RenameIntoFree(int dir, const std::string& temp, const std::string& leaf) {
+    struct stat st {};
+    if (fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(dir, temp.c_str(), dir, leaf.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
+
+void RemoveOrphanedTemporaries(const std::string& dosDir) {
+    ResolvedPath r;
+    if (ResolveDosFolder(dosDir, r) == deOk) RemoveStaleTemporaries(r.HostPath, r.Drive);
+}
 
 void ReplacingFilesUseNamedTemporaries(bool named) {
     g_namedOnly = named;
@@ -177,7 +188,11 @@ ReplacingFile::~ReplacingFile() {
 int ReplacingFile::Fail(int code, const std::string& what, int err) {
     if (err) SetHostError(err);
     Why = what;
-    if (!LastHostError().empty()) Why += ": " + LastHostError();
+    // A code's bare text says less than the reason behind it.
+    if (!LastHostError().empty() && what == DosErrorText(code))
+        Why = LastHostError();
+    else if (!LastHostError().empty())
+        Why += ": " + LastHostError();
     Abandon();
     return code;
 }
@@ -190,6 +205,7 @@ int ReplacingFile::Begin(const std::string& dosPath, ReplaceRule rule, const Hos
     int rc = ResolveDosPath(dosPath, r);
     if (rc) return Fail(rc, DosErrorText(rc));
     if (r.IsRoot()) return Fail(deAccessDenied, "It is a directory");
+    if (r.LeafTaken) return Fail(deAccessDenied, "Another entry has that name in other case");
     struct stat st {};
     // A link out of the drive is not there, yet its name is taken: writing
     // would have to replace the link or go through it.
@@ -226,6 +242,15 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     return Start(r.Drive, r.HostPath, hostName, exists, rule, expect);
 }
 
+int ReplacingFile::BeginOwnFile(const std::string& hostPath) {
+    Abandon();
+    ClearHostError();
+    Why.clear();
+    struct stat st {};
+    const bool exists = lstat(hostPath.c_str(), &st) == 0;
+    return Start(-1, DirOf(hostPath), BaseOf(hostPath), exists, rrAny, nullptr);
+}
+
 int ReplacingFile::Start(int drive, const std::string& hostDir, const std::string& leaf,
                          bool leafExists, ReplaceRule rule, const HostIdentity* expect) {
     Rule = rule;
@@ -241,7 +266,7 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         if (info.Attr & faSysFile) return Fail(deAccessDenied, "It is not a plain file");
         if (info.Attr & faReadOnly) return Fail(deAccessDenied, "The file is read-only");
         if (rule == rrAbsent) return Fail(deAccessDenied, "A file of that name exists");
-        if (rule == rrSame && !Expect.SameFile(info.Dev, info.Ino))
+        if (rule == rrSame && !IsListedEntry(Expect, info))
             return Fail(deFileNotFound, "The name now stands for another file");
         // Writing a file over itself under a second name would read what it
         // is writing.
@@ -254,14 +279,18 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Folder = DirOf(real);
         Leaf = BaseOf(real);
         struct stat old {};
+        HostEntryInfo oldInfo;
         if (stat(real, &old) != 0)
             return Fail(DosCodeOfErrno(errno, true), "Cannot look at the file", errno);
+        if ((err = StatHostEntry(AT_FDCWD, real, oldInfo)) != 0)
+            return Fail(DosCodeOfErrno(err, true), "Cannot look at the file", err);
         Mode = old.st_mode & 07777;
         HaveOwner = true;
         Uid = old.st_uid;
         Gid = old.st_gid;
-        Expect.Dev = old.st_dev;
-        Expect.Ino = old.st_ino;
+        Expect.Dev = oldInfo.Dev;
+        Expect.Ino = oldInfo.Ino;
+        Expect.Stamp = oldInfo.Stamp;
         Rule = rrSame; // from here on it is that file or nothing
     } else {
         if (rule == rrSame) return Fail(deFileNotFound, DosErrorText(deFileNotFound));
@@ -275,17 +304,24 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         Rule = rrAbsent;
     }
 
+    // What a killed writer left in this folder goes before it gets more.
+    RemoveStaleTemporaries(Folder, drive);
+
     // An unnamed file vanishes with the process however it ends, even by
     // SIGKILL; where the file system has none, a hidden named one. The
     // unnamed one is made through the folder's path (no descriptor of the
     // folder to open and close for every file of a tree copy), inside the
     // drive like any file opened.
     bool outside = false;
+    // No drive: one of the program's own files, opened where it is.
+    auto openFolder = [&](int flags, unsigned mode) {
+        return drive < 0 ? open(Folder.c_str(), flags, static_cast<mode_t>(mode))
+                         : OpenInsideDrive(Folder, drive, flags, mode, outside);
+    };
     if (ProcFdUsable()) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = OpenInsideDrive(Folder, drive, O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode,
-                             outside);
+        Fd = openFolder(O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode);
         if (outside) return Fail(dePathNotFound, "It leads out of the drive");
         if (Fd >= 0) {
             Unnamed = true;
@@ -294,9 +330,12 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
     }
-    DirFd = OpenInsideDrive(Folder, drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, outside);
+    DirFd = openFolder(O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (outside) return Fail(dePathNotFound, "It leads out of the drive");
     if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
+    // A signal during the create (a long wait on a file server) would
+    // otherwise find a file made and not yet known to its handler.
+    const HoldEndSignals hold;
     for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
         TempName = TempNameNow();
         Fd = openat(DirFd, TempName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
@@ -395,13 +434,12 @@ int ReplacingFile::Commit(bool flush) {
     const int dir = DirFd >= 0 ? DirFd : AT_FDCWD;
     auto at = [&](const std::string& name) { return DirFd >= 0 ? name : JoinHost(Folder, name); };
     const std::string leaf = at(Leaf);
-    struct stat now {};
-    const bool occupied = Rule != rrAbsent || !Unnamed
-                              ? fstatat(dir, leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
-                              : false;
+    HostEntryInfo now;
+    const bool occupied =
+        Rule != rrAbsent || !Unnamed ? StatHostEntry(dir, leaf.c_str(), now) == 0 : false;
     if (Rule == rrAbsent && occupied)
         return Fail(deAccessDenied, "A file of that name appeared meanwhile");
-    if (Rule == rrSame && (!occupied || !Expect.SameFile(now.st_dev, now.st_ino)))
+    if (Rule == rrSame && (!occupied || !IsListedEntry(Expect, now)))
         return Fail(deFileNotFound, "The file was changed meanwhile");
 
     if (Unnamed) {
@@ -416,8 +454,7 @@ int ReplacingFile::Commit(bool flush) {
             const std::string temp = at(TempNameNow());
             if (LinkUnnamed(Fd, dir, temp) != 0)
                 return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
-            if (renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
-                int err = errno;
+            if (const int err = RenameOver(dir, temp, leaf)) {
                 unlinkat(dir, temp.c_str(), 0);
                 return Fail(DosCodeOfErrno(err, true), "Cannot replace the file", err);
             }
@@ -429,12 +466,17 @@ int ReplacingFile::Commit(bool flush) {
             int err = errno;
             if (err != EINVAL && err != ENOSYS)
                 return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
-            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) != 0)
-                return Fail(DosCodeOfErrno(errno, true), "Cannot create the file", errno);
-            unlinkat(DirFd, TempName.c_str(), 0);
+            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
+                unlinkat(DirFd, TempName.c_str(), 0);
+            } else {
+                err = errno;
+                if (err == EEXIST) return Fail(deAccessDenied, "Cannot create the file", err);
+                if ((err = RenameIntoFree(DirFd, TempName, Leaf)) != 0)
+                    return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
+            }
         }
-    } else if (renameat(DirFd, TempName.c_str(), DirFd, Leaf.c_str()) != 0) {
-        return Fail(DosCodeOfErrno(errno, true), "Cannot replace the file", errno);
+    } else if (const int err = RenameOver(DirFd, TempName, Leaf)) {
+        return Fail(DosCodeOfErrno(err, true), "Cannot replace the file", err);
     }
     if (!TempName.empty()) {
         UnregisterTemp(Slot);
@@ -455,6 +497,7 @@ int ReplacingFile::Commit(bool flush) {
     if (DirFd >= 0) close(DirFd);
     DirFd = -1;
     ForgetFolderNames(Folder);
+    NoteEntryMade(Folder, Leaf);
     return deOk;
 }
 

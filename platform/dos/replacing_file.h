@@ -14,6 +14,10 @@
 // sticks): every temporary gets a name. For tests of that path.
 void ReplacingFilesUseNamedTemporaries(bool named);
 
+// Removes what writers that no longer run left in a DOS folder (the
+// program's own, at start); a write does so in its folder by itself.
+void RemoveOrphanedTemporaries(const std::string& dosDir);
+
 enum ReplaceRule {
     rrAny,    // whatever the name holds when the file is complete is replaced
     rrAbsent, // the name must still be free: a file that appeared meanwhile stays
@@ -35,6 +39,9 @@ public:
     // source's own name rather than the alias it was listed by.
     int BeginHostName(const std::string& dosDir, const std::string& hostName, ReplaceRule rule,
                       const HostIdentity* expect = nullptr);
+    // One of the program's own files, at a host path with no link left on
+    // its name: no drive holds it, so none confines it.
+    int BeginOwnFile(const std::string& hostPath);
 
     // Fewer bytes than asked with result 0 on a full disk, as DosFile does.
     int Write(const void* buf, uint32_t count, uint32_t& done);

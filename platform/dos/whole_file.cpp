@@ -24,7 +24,11 @@ int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
                       std::string& reason) {
     reason.clear();
     ReplacingFile out;
-    int rc = out.Begin(dosPath, rrAny);
+    return FinishReplacing(out, out.Begin(dosPath, rrAny), data, size, reason);
+}
+
+int FinishReplacing(ReplacingFile& out, int rc, const void* data, size_t size,
+                    std::string& reason) {
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     while (rc == deOk && left > 0) {

@@ -12,4 +12,9 @@
 int SaveFileReplacing(const std::string& dosPath, const void* data, size_t size,
                       std::string& reason);
 
+class ReplacingFile;
+// The rest of such a save once `out` was begun with result rc: the bytes,
+// the flush and the commit.
+int FinishReplacing(ReplacingFile& out, int rc, const void* data, size_t size, std::string& reason);
+
 int ReadWholeFile(const std::string& dosPath, std::string& bytes);

@@ -44,6 +44,9 @@ uint64_t DelayNowMicros() {
 void DelayFrom(uint64_t startMicros, unsigned ms) {
     Current().WaitFrom(startMicros, ms);
 }
+uint64_t DelayWakeEarlyMicros() {
+    return Current().WakeEarlyMicros();
+}
 
 DelayRealtimeResult DelayInitRealtime() {
     DelayRealtimeResult result;

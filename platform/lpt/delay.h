@@ -28,6 +28,11 @@ public:
     // earlier, so the time the program spent since counts towards it. Ends
     // at once when that moment has passed.
     virtual void WaitFrom(uint64_t startMicros, unsigned ms) = 0;
+    // How long before a wait's deadline a caller that sleeps elsewhere (the
+    // event loop) should come back to end it with WaitFrom: long enough
+    // that an ordinary wake-up is not late, short enough that little is
+    // left to spin. The real delay follows what the machine shows.
+    virtual uint64_t WakeEarlyMicros() { return 300; }
 };
 
 // The routines the program calls; they go to the installed service.
@@ -36,6 +41,7 @@ void DelayMicros(unsigned us);
 void DelayIdleMicros(unsigned us);
 uint64_t DelayNowMicros();
 void DelayFrom(uint64_t startMicros, unsigned ms);
+uint64_t DelayWakeEarlyMicros();
 // The first moment a DelayFrom(startMicros, ms) may end.
 inline uint64_t DelayDeadline(uint64_t startMicros, unsigned ms) {
     return startMicros + static_cast<uint64_t>(ms) * 1000;

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int64_t kMinMarginNs = 20'000;
+constexpr int64_t kMinMarginNs = 5'000;
 constexpr int64_t kMaxMarginNs = 300'000;
 // Added to the expected lateness so that an ordinary wake-up lands before
 // the deadline and only the poll decides the end.
-constexpr int64_t kGuardNs = 10'000;
+constexpr int64_t kGuardNs = 3'000;
 
 timespec ToTimespec(int64_t ns) {
     timespec ts;
@@ -61,11 +61,11 @@ void MonotonicDelay::Learn(int64_t late_ns) {
     late_next_ = (late_next_ + 1) % kSamples;
     late_count_ = std::min(late_count_ + 1, kSamples);
 
-    // Wake early enough for 95 of 100 wake-ups; the few later ones overshoot
+    // Wake early enough for 90 of 100 wake-ups; the few later ones overshoot
     // by a few microseconds, which costs less than polling for all of them.
     std::array<int64_t, kSamples> sorted = late_ns_;
     const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(late_count_);
-    const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>((late_count_ - 1) * 95 / 100);
+    const auto rank = sorted.begin() + static_cast<std::ptrdiff_t>((late_count_ - 1) * 90 / 100);
     std::nth_element(sorted.begin(), rank, end);
     margin_ns_ = std::clamp<int64_t>(*rank + kGuardNs, kMinMarginNs, kMaxMarginNs);
 }
@@ -78,11 +78,22 @@ void MonotonicDelay::WaitUntil(int64_t deadline_ns) {
         SleepUntil(wake);
         now = MonotonicNanos();
         Learn(now - wake);
+    } else if (now - wake < kMaxMarginNs) {
+        // Someone slept to about `wake` for us; how late it woke counts
+        // as ours.
+        Learn(now - wake);
     }
+    const int64_t spin_from = now;
     while (now < deadline_ns) {
         CpuRelax();
         now = MonotonicNanos();
     }
+    spins_[spin_count_++ % kSpinsKept] = now - spin_from;
+}
+
+std::vector<int64_t> MonotonicDelay::RecentSpins() const {
+    const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(spin_count_, kSpinsKept));
+    return std::vector<int64_t>(spins_.begin(), spins_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void MonotonicDelay::WaitMillis(unsigned ms) {

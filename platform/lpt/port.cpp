@@ -92,7 +92,10 @@ uint64_t PortWrittenAtMicros() {
 }
 
 void LptRestNow() {
-    if (PortBackend* p = installed.get()) p->WriteControl(kControlRest);
+    if (PortBackend* p = installed.get()) {
+        p->WriteControl(kControlRest);
+        p->Flush();
+    }
 }
 
 void LptClose() {

@@ -27,6 +27,11 @@ public:
     // time the write returned.
     virtual uint64_t WrittenAtMicros() { return DelayNowMicros(); }
 
+    // Writes out at once what the backend keeps to write later (the
+    // simulated controller's log); async-signal-safe, for the ways out of
+    // the program.
+    virtual void Flush() {}
+
     // Leaves the port at rest (control 0Eh) and gives it back to the
     // system. Further register access is ignored. Safe to call twice.
     virtual void Close() = 0;

@@ -7,10 +7,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/major.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -54,14 +56,145 @@ public:
             return {};
         return found->gr_name;
     }
+    int PortNumber(const std::string& path) override {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || major(st.st_rdev) != PP_MAJOR)
+            return -1;
+        return static_cast<int>(minor(st.st_rdev));
+    }
+    std::vector<std::string> PortDevices(int port) override {
+        std::vector<std::string> names;
+        for (const std::string& name : Folder(PortFolder(port) + "/devices"))
+            if (name != "active") names.push_back(name);
+        return names;
+    }
+    std::string ActiveDevice(int port) override {
+        std::string active = FirstLine(PortFolder(port) + "/devices/active");
+        return active == "none" ? std::string() : active;
+    }
+    std::vector<std::string> ProcessesHolding(const std::string& path, bool* hidden) override {
+        *hidden = false;
+        struct stat device;
+        if (stat(path.c_str(), &device) != 0) return {};
+        const std::string self = std::to_string(getpid());
+        std::vector<std::string> holders;
+        for (const std::string& pid : Folder("/proc")) {
+            if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+            const std::string fds = "/proc/" + pid + "/fd";
+            DIR* dir = opendir(fds.c_str());
+            if (!dir) {
+                // Gone meanwhile, or another user's and not ours to look at.
+                if (errno == EACCES) *hidden = true;
+                continue;
+            }
+            bool holds = false;
+            while (const dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] == '.') continue;
+                struct stat st;
+                if (stat((fds + "/" + entry->d_name).c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+                    st.st_rdev == device.st_rdev) {
+                    holds = true;
+                    break;
+                }
+            }
+            closedir(dir);
+            if (holds) holders.push_back(FirstLine("/proc/" + pid + "/comm") + ", process " + pid);
+        }
+        return holders;
+    }
+    std::vector<std::string> BootLoadFiles(const std::string& module) override {
+        std::vector<std::string> files;
+        // The folders in the order the boot reads them; a name in an earlier
+        // one hides the same name in a later one.
+        std::vector<std::string> seen;
+        for (const char* folder :
+             {"/etc/modules-load.d", "/run/modules-load.d", "/usr/local/lib/modules-load.d",
+              "/usr/lib/modules-load.d", "/lib/modules-load.d"}) {
+            for (const std::string& name : Folder(folder)) {
+                if (name.size() < 6 || name.compare(name.size() - 5, 5, ".conf") != 0 ||
+                    std::find(seen.begin(), seen.end(), name) != seen.end())
+                    continue;
+                seen.push_back(name);
+                const std::string file = std::string(folder) + "/" + name;
+                if (NamesModule(file, module)) files.push_back(file);
+            }
+        }
+        if (NamesModule("/etc/modules", module)) files.push_back("/etc/modules");
+        return files;
+    }
+    bool ModuleLoaded(const std::string& module) override {
+        struct stat st;
+        return stat(("/sys/module/" + module).c_str(), &st) == 0;
+    }
+
+private:
+    static std::string PortFolder(int port) {
+        return "/proc/sys/dev/parport/parport" + std::to_string(port);
+    }
+    // The names in a folder, sorted; none when it cannot be read.
+    static std::vector<std::string> Folder(const std::string& path) {
+        std::vector<std::string> names;
+        DIR* dir = opendir(path.c_str());
+        if (!dir) return names;
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A few lines of a small system file; never blocks on anything but a
+    // regular file or a kernel one.
+    static std::string Read(const std::string& path, std::size_t limit) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return {};
+        std::string text;
+        char buffer[512];
+        ssize_t n;
+        while (text.size() < limit && (n = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        close(fd);
+        return text;
+    }
+    static std::string FirstLine(const std::string& path) {
+        std::string text = Read(path, 512);
+        return text.substr(0, text.find('\n'));
+    }
+    // A module list: one name per line (or several, blank-separated, in
+    // /etc/modules), # and ; begin comments.
+    static bool NamesModule(const std::string& path, const std::string& module) {
+        const std::string text = Read(path, 65536);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            line = line.substr(0, line.find_first_of("#;"));
+            std::size_t word = line.find_first_not_of(" \t\r");
+            if (word == std::string::npos) continue;
+            const std::size_t stop = line.find_first_of(" \t\r", word);
+            std::string name =
+                line.substr(word, stop == std::string::npos ? std::string::npos : stop - word);
+            // The kernel takes - and _ in module names as the same.
+            std::replace(name.begin(), name.end(), '-', '_');
+            if (name == module) return true;
+        }
+        return false;
+    }
 };
 
 // Where the operator should look instead.
 std::string DevicesHere(PpdevSystem& system) {
     const std::vector<std::string> devices = system.ParallelDevices();
-    if (devices.empty())
-        return "no parallel port device (/dev/parport*) here; load the drivers with: "
-               "modprobe parport_pc ppdev";
+    if (devices.empty()) {
+        if (system.ModuleLoaded("parport_pc") && system.ModuleLoaded("ppdev"))
+            return "no parallel port device (/dev/parport*) here, and the drivers parport_pc and "
+                   "ppdev are loaded: they found no port; enable it in the PC's setup, or fit a "
+                   "PCI or PCIe parallel card";
+        return "no parallel port device (/dev/parport*) here; load the drivers now with: modprobe "
+               "parport_pc ppdev, and at every boot with the lines parport_pc and ppdev in "
+               "/etc/modules-load.d/parport.conf";
+    }
     std::string text = "parallel port devices here:";
     for (const std::string& device : devices) text += " " + device;
     return text;
@@ -94,11 +227,56 @@ std::string OpenFailure(const std::string& device, int error, PpdevSystem& syste
     return text;
 }
 
-// The kernel grants exclusive use only while no other driver is registered
-// on the port, and on a PC that driver is nearly always the printer driver.
-std::string HeldByOtherDriver(const std::string& device, int error) {
-    return device + ": " + std::strerror(error) +
-           ": the printer driver lp holds the port (free it with: rmmod lp)";
+// Who the kernel says has the port, each in words the operator can act on.
+std::string HolderText(const std::string& name, const std::string& device, PpdevSystem& system) {
+    if (name == "lp") {
+        std::string text = "the printer driver lp holds the port (free it with: rmmod lp";
+        for (const std::string& file : system.BootLoadFiles("lp"))
+            text += "; " + file + " loads it at every boot: put a # before its line lp";
+        return text + ")";
+    }
+    if (name.compare(0, 5, "ppdev") == 0) {
+        bool hidden = false;
+        const std::vector<std::string> holders = system.ProcessesHolding(device, &hidden);
+        std::string text = "another program holds the port through " + device;
+        if (!holders.empty()) {
+            text += " (";
+            for (std::size_t i = 0; i < holders.size(); ++i) text += (i ? "; " : "") + holders[i];
+            return text + ": end it first)";
+        }
+        if (hidden)
+            return text + " (a process of another user; as root, fuser -v " + device + " names it)";
+        return text;
+    }
+    return "the kernel driver " + name + " holds the port (free it with: rmmod " + name + ")";
+}
+
+// The kernel grants exclusive use only while no other driver or program is
+// registered on the port; it names them in /proc.
+std::string HeldByOther(const std::string& device, int error, PpdevSystem& system) {
+    std::string text = device + ": " + std::strerror(error) + ": ";
+    const int port = system.PortNumber(device);
+    std::vector<std::string> holders;
+    if (port >= 0) {
+        // The one that has it claimed first.
+        const std::string active = system.ActiveDevice(port);
+        if (!active.empty()) holders.push_back(active);
+        for (const std::string& name : system.PortDevices(port))
+            if (name != active) holders.push_back(name);
+    }
+    if (holders.empty())
+        return text + "another driver or program holds the port (the kernel does not say which)";
+    for (std::size_t i = 0; i < holders.size(); ++i)
+        text += (i ? "; and " : "") + HolderText(holders[i], device, system);
+    return text;
+}
+
+// What the device is, when it takes none of the port's requests.
+std::string NotAParallelPort(const std::string& device, int error, PpdevSystem& system) {
+    return device + ": not a parallel port device (" + std::strerror(error) +
+           "): a USB printer adapter (/dev/usb/lp*) cannot drive single pins; a PCI or PCIe "
+           "parallel card, or the board's own port, can (" +
+           DevicesHere(system) + ")";
 }
 
 } // namespace
@@ -128,13 +306,15 @@ std::unique_ptr<PpdevPort> PpdevPort::Open(const std::string& device, PpdevSyste
 
     // Exclusive use is only granted before the first claim.
     int rc = system.Ioctl(fd, PPEXCL, nullptr);
-    if (rc == -EBUSY) return fail(HeldByOtherDriver(device, EBUSY));
+    if (rc == -EBUSY) return fail(HeldByOther(device, EBUSY, system));
+    // A terminal, a USB printer or /dev/null answers no port request.
+    if (rc == -ENOTTY) return fail(NotAParallelPort(device, -rc, system));
     if (rc < 0) return fail(device + ": exclusive use refused: " + std::strerror(-rc));
 
     rc = system.Ioctl(fd, PPCLAIM, nullptr);
     // The exclusive registration happens at the claim; the kernel refuses it
-    // while another driver is registered on the port.
-    if (rc == -EBUSY || rc == -ENXIO) return fail(HeldByOtherDriver(device, -rc));
+    // while another driver or program is registered on the port.
+    if (rc == -EBUSY || rc == -ENXIO) return fail(HeldByOther(device, -rc, system));
     if (rc < 0) return fail(device + ": cannot claim the port: " + std::strerror(-rc));
 
     auto port = std::unique_ptr<PpdevPort>(new PpdevPort(device, system, fd));

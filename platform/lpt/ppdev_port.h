@@ -22,6 +22,41 @@ public:
         (void)path;
         return {};
     }
+    // The number of the port behind a device (/dev/parport0 is port 0), or
+    // -1 when it is no parallel port device.
+    virtual int PortNumber(const std::string& path) {
+        (void)path;
+        return -1;
+    }
+    // What the kernel lists as registered on that port (/proc/sys/dev/
+    // parport/parportN/devices: "lp", "ppdev0", ...), and the one of them
+    // that has it claimed now ("active"; empty when none or unknown).
+    virtual std::vector<std::string> PortDevices(int port) {
+        (void)port;
+        return {};
+    }
+    virtual std::string ActiveDevice(int port) {
+        (void)port;
+        return {};
+    }
+    // Other processes that have `path` open, as "NAME, process PID"; `hidden` is
+    // set when some processes could not be looked into (another user's).
+    virtual std::vector<std::string> ProcessesHolding(const std::string& path, bool* hidden) {
+        (void)path;
+        *hidden = false;
+        return {};
+    }
+    // The files that load a kernel module at every boot (modules-load.d
+    // folders, /etc/modules).
+    virtual std::vector<std::string> BootLoadFiles(const std::string& module) {
+        (void)module;
+        return {};
+    }
+    // Whether a kernel module is loaded or built in.
+    virtual bool ModuleLoaded(const std::string& module) {
+        (void)module;
+        return false;
+    }
 };
 
 // The host's own open/ioctl/close.

@@ -23,26 +23,15 @@ int OpenOutput(const std::string& path, const char* what, std::string* error) {
     return fd;
 }
 
-void WriteAll(int fd, const char* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
 } // namespace
 
 SimController::SimController(SimOptions options)
     : options_(std::move(options)), opened_at_(DelayNowMicros()), logged_ready_(!options_.stuck) {
-    capture_fd_ = OpenOutput(options_.capture_path, "capture", &open_error_);
-    log_fd_ = OpenOutput(options_.log_path, "log", &open_error_);
+    const int capture_fd = OpenOutput(options_.capture_path, "capture", &open_error_);
+    const int log_fd = OpenOutput(options_.log_path, "log", &open_error_);
+    record_ = std::make_unique<SimRecord>(log_fd, capture_fd);
     // The first line gives the level the ready line starts at.
-    Log(opened_at_, "ready", logged_ready_ ? kStatusReady : 0);
+    Log(opened_at_, SimRecord::kReady, logged_ready_ ? kStatusReady : 0);
 }
 
 SimController::~SimController() {
@@ -65,19 +54,17 @@ bool SimController::TimedReadyAt(uint64_t now) const {
 void SimController::CatchUp(uint64_t now) {
     if (forced_ready_ || options_.stuck) return;
     if (!logged_ready_ && now >= busy_until_) {
-        Log(busy_until_, "ready", kStatusReady);
+        Log(busy_until_, SimRecord::kReady, kStatusReady);
         logged_ready_ = true;
     }
 }
 
-void SimController::Log(uint64_t now, const char* what, uint8_t value) {
-    if (log_fd_ < 0) return;
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%llu %s %02X\n",
-                                static_cast<unsigned long long>(now - opened_at_), what, value);
-    // One write per line: the file is complete up to the last event even if
-    // the program is killed, which is what the end-to-end checks read.
-    WriteAll(log_fd_, line, static_cast<size_t>(n));
+void SimController::Log(uint64_t now, SimRecord::Kind what, uint8_t value) {
+    record_->Add(now - opened_at_, what, value);
+}
+
+void SimController::Flush() {
+    record_->WriteOutAtOnce();
 }
 
 bool SimController::Ready() {
@@ -91,7 +78,7 @@ void SimController::SetReady(bool high) {
     CatchUp(now);
     forced_ready_ = high;
     if (high != logged_ready_) {
-        Log(now, "ready", high ? kStatusReady : 0);
+        Log(now, SimRecord::kReady, high ? kStatusReady : 0);
         logged_ready_ = high;
     }
 }
@@ -101,7 +88,7 @@ void SimController::FollowTiming() {
     forced_ready_.reset();
     const bool level = TimedReadyAt(now);
     if (level != logged_ready_) {
-        Log(now, "ready", level ? kStatusReady : 0);
+        Log(now, SimRecord::kReady, level ? kStatusReady : 0);
         logged_ready_ = level;
     }
 }
@@ -112,7 +99,7 @@ void SimController::WriteData(uint8_t value) {
     CatchUp(now);
     data_ = value;
     written_at_ = now;
-    Log(now, "data", value);
+    Log(now, SimRecord::kData, value);
 }
 
 uint8_t SimController::ReadStatus() {
@@ -127,7 +114,7 @@ void SimController::WriteControl(uint8_t value) {
     const uint8_t previous = control_;
     control_ = value;
     written_at_ = now;
-    Log(now, "ctrl", value);
+    Log(now, SimRecord::kCtrl, value);
     if (previous == kControlRest && value == kControlStrobe) TakeByte(now);
 }
 
@@ -141,13 +128,13 @@ void SimController::TakeByte(uint64_t now) {
     const uint8_t stored = byte & 0x7F;
     if (stored != 0) {
         captured_.push_back(stored);
-        if (capture_fd_ >= 0) WriteAll(capture_fd_, reinterpret_cast<const char*>(&stored), 1);
+        record_->Add(now - opened_at_, SimRecord::kStored, stored);
     }
 
     if (options_.busy_us > 0) {
         busy_until_ = now + options_.busy_us;
         if (!forced_ready_ && !options_.stuck && logged_ready_) {
-            Log(now, "ready", 0);
+            Log(now, SimRecord::kReady, 0);
             logged_ready_ = false;
         }
     }
@@ -158,7 +145,5 @@ void SimController::Close() {
     WriteControl(kControlRest);
     CatchUp(DelayNowMicros());
     closed_ = true;
-    if (capture_fd_ >= 0) close(capture_fd_);
-    if (log_fd_ >= 0) close(log_fd_);
-    capture_fd_ = log_fd_ = -1;
+    record_->Finish();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/lpt/port_backend.h"
+#include "platform/lpt/sim_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     uint16_t Base() const override { return 0x378; }
     std::string Name() const override { return "sim"; }
     void Close() override;
+    // The log and the capture are written out shortly after each event, by
+    // a thread of their own; this brings them up to date now.
+    void Flush() override;
     // The controller sees a write at the time it logs for it.
     uint64_t WrittenAtMicros() override { return written_at_; }
 
@@ -78,13 +82,12 @@ private:
     // Writes the ready-line change that happened since the last event, at
     // the time it happened, so the log stays in time order.
     void CatchUp(uint64_t now);
-    void Log(uint64_t now, const char* what, uint8_t value);
+    void Log(uint64_t now, SimRecord::Kind what, uint8_t value);
     void TakeByte(uint64_t now);
 
     SimOptions options_;
     std::string open_error_;
-    int capture_fd_ = -1;
-    int log_fd_ = -1;
+    std::unique_ptr<SimRecord> record_;
     bool closed_ = false;
 
     uint64_t opened_at_;

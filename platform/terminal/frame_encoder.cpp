@@ -32,6 +32,7 @@ void FrameEncoder::Forget() {
     curX_ = curY_ = -1;
     curAttr_ = -1;
     cursorShown_ = -1;
+    acsOn_ = -1;
 }
 
 void FrameEncoder::MoveTo(int x, int y, std::string& out) {
@@ -55,6 +56,8 @@ void FrameEncoder::Look(int attr, std::string& out) {
         }
     }
     Put(out, caps_.Sgr0);
+    // Many a terminal's sgr0 also leaves the line-drawing set.
+    if (acsOn_ != 0) acsOn_ = -1;
     if (want.Flags & A_BOLD) Put(out, caps_.Bold);
     if (want.Flags & A_DIM) Put(out, caps_.Dim);
     if (want.Flags & A_REVERSE) Put(out, caps_.Rev);
@@ -65,7 +68,20 @@ void FrameEncoder::Look(int attr, std::string& out) {
     curAttr_ = attr;
 }
 
-void FrameEncoder::Glyph(uint8_t ch, std::string& out) const {
+void FrameEncoder::Charset(bool lineDrawing, std::string& out) {
+    const int want = lineDrawing ? 1 : 0;
+    if (acsOn_ == want) return;
+    Put(out, lineDrawing ? caps_.Smacs : caps_.Rmacs);
+    acsOn_ = want;
+}
+
+void FrameEncoder::Glyph(uint8_t ch, std::string& out) {
+    const char acs = acs_[ch];
+    Charset(acs != 0, out);
+    if (acs != 0) {
+        out += acs;
+        return;
+    }
     auto u = static_cast<uint32_t>(glyph_[ch]);
     if (u == 0) u = ' ';
     if (!utf8_ || u < 0x80)
@@ -118,6 +134,9 @@ void FrameEncoder::Encode(const std::vector<TCell>& wanted, std::vector<TCell>& 
             if (curX_ >= width) curX_ = curY_ = -1;
         }
     }
+    // Whatever is written next (by the library at the end, by a shell)
+    // finds the terminal's own characters.
+    Charset(false, out);
     const bool onScreen = cursorX >= 0 && cursorX < width && cursorY >= 0 && cursorY < height;
     const int mode = onScreen ? cursorMode : 0;
     if (mode != 0) MoveTo(cursorX, cursorY, out);

@@ -20,6 +20,7 @@ struct FrameCaps {
     std::string Setab; // background colour %p1
     std::string Bold, Dim, Rev, Smul, Blink;
     std::string Civis, Cnorm, Cvvis; // cursor invisible, normal, very visible
+    std::string Smacs, Rmacs;        // into and out of the line-drawing set
     bool AutoMargin = true;          // writing the last column may wrap
     bool EatNewline = true;          // ... but not before the next character (xenl)
 };
@@ -37,6 +38,9 @@ public:
     void SetLook(int attr, const CellLook& look) { look_[attr & 0xFF] = look; }
     void SetGlyph(int ch, wchar_t glyph) { glyph_[ch & 0xFF] = glyph; }
     void SetUtf8(bool utf8) { utf8_ = utf8; }
+    // Where the glyph is drawn from the line-drawing set: the character that
+    // draws it there (0: not so drawn).
+    void SetLineDrawing(int ch, char acs) { acs_[ch & 0xFF] = acs; }
     // Nothing is known of the terminal any more (after a clear by someone
     // else, a resume, a resize): the next frame is drawn in full.
     void Forget();
@@ -51,13 +55,16 @@ public:
 private:
     void MoveTo(int x, int y, std::string& out);
     void Look(int attr, std::string& out);
-    void Glyph(uint8_t ch, std::string& out) const;
+    void Glyph(uint8_t ch, std::string& out);
+    void Charset(bool lineDrawing, std::string& out);
 
     FrameCaps caps_;
     CellLook look_[256];
     wchar_t glyph_[256] = {};
+    char acs_[256] = {};
     bool utf8_ = true;
     int curX_ = -1, curY_ = -1; // where the terminal's cursor is; -1: unknown
     int curAttr_ = -1;          // the attribute in force; -1: unknown
     int cursorShown_ = -1;      // the cursor mode in force; -1 unknown
+    int acsOn_ = -1;            // the line-drawing set in force; -1 unknown
 };

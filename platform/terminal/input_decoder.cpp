@@ -3,6 +3,8 @@
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_sequences.h"
 
+#include <algorithm>
+
 using namespace keyseq;
 
 namespace {
@@ -50,10 +52,45 @@ int ParseParams(const std::string& s, size_t from, size_t to, int* out, int maxO
 
 } // namespace
 
+std::string PastedTextToCp437(const std::string& raw, bool utf8) {
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size();) {
+        const auto b = static_cast<uint8_t>(raw[i]);
+        char32_t u = b;
+        size_t len = 1;
+        if (utf8 && b >= 0x80) {
+            len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+            u = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+            bool ok = len > 0 && i + len <= raw.size();
+            for (size_t k = 1; ok && k < len; ++k) {
+                const auto cb = static_cast<uint8_t>(raw[i + k]);
+                ok = (cb & 0xC0) == 0x80;
+                u = (u << 6) | (cb & 0x3F);
+            }
+            if (!ok) {
+                out += '?'; // a broken character: a mark, not silence
+                i += 1;
+                continue;
+            }
+        }
+        i += len;
+        if (u == '\r' || u == '\n' || u == '\t') {
+            out += static_cast<char>(u);
+            continue;
+        }
+        if (u < 0x20 || u == 0x7F) continue; // control bytes are no text
+        uint8_t c = 0;
+        out += UnicodeToCp437(u, c) && c >= 0x20 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
 InputDecoder::InputDecoder(bool utf8, int escapeTimeoutMs)
     : utf8_(utf8), escapeTimeoutMs_(escapeTimeoutMs) {}
 
 void InputDecoder::Feed(const uint8_t* data, size_t len, uint64_t nowMs) {
+    if (pasting_ && nowMs >= lastFeedMs_ + static_cast<uint64_t>(kPasteTimeoutMs)) EndPaste(true);
     // Bytes held back from an earlier read whose delay has run out belong to
     // a key of their own, not to what arrives now.
     if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
@@ -80,12 +117,18 @@ bool InputDecoder::Next(TermEvent& ev) {
 }
 
 int InputDecoder::PendingTimeoutMs(uint64_t nowMs) const {
+    // A paste ends with its end mark, or after a long pause.
+    if (pasting_) {
+        const uint64_t end = lastFeedMs_ + static_cast<uint64_t>(kPasteTimeoutMs);
+        return nowMs >= end ? 0 : static_cast<int>(end - nowMs);
+    }
     if (buf_.empty()) return -1;
     const uint64_t deadline = lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_);
     return nowMs >= deadline ? 0 : static_cast<int>(deadline - nowMs);
 }
 
 void InputDecoder::Tick(uint64_t nowMs) {
+    if (pasting_ && nowMs >= lastFeedMs_ + static_cast<uint64_t>(kPasteTimeoutMs)) EndPaste(true);
     if (nowMs >= lastFeedMs_ + static_cast<uint64_t>(escapeTimeoutMs_)) {
         if (!buf_.empty()) Process(true);
         skipping_ = Skip::None;
@@ -93,6 +136,7 @@ void InputDecoder::Tick(uint64_t nowMs) {
 }
 
 void InputDecoder::Flush() {
+    if (pasting_) EndPaste(true);
     Process(true);
     skipping_ = Skip::None;
 }
@@ -101,6 +145,8 @@ void InputDecoder::Reset() {
     buf_.clear();
     skipping_ = Skip::None;
     events_.clear();
+    pasting_ = false;
+    paste_.clear();
     held_ = 0;
     lastPressButton_ = 0;
     lastPressX_ = lastPressY_ = -1;
@@ -109,6 +155,10 @@ void InputDecoder::Reset() {
 
 void InputDecoder::Process(bool force) {
     while (!buf_.empty()) {
+        if (pasting_) {
+            if (!TakePaste()) return;
+            continue;
+        }
         if (skipping_ != Skip::None) {
             if (SkipByte(static_cast<uint8_t>(buf_[0]))) buf_.erase(0, 1);
             continue;
@@ -122,6 +172,42 @@ void InputDecoder::Process(bool force) {
         if (used == 0) used = 1; // never loop on the same byte
         buf_.erase(0, used);
     }
+}
+
+bool InputDecoder::TakePaste() {
+    static const std::string kEnd = "\x1b[201~";
+    const size_t at = buf_.find(kEnd);
+    if (at == std::string::npos) {
+        // All but what may be the start of the end mark.
+        size_t keep = 0;
+        for (size_t k = std::min(buf_.size(), kEnd.size() - 1); k > 0; --k)
+            if (buf_.compare(buf_.size() - k, k, kEnd, 0, k) == 0) {
+                keep = k;
+                break;
+            }
+        paste_.append(buf_, 0, buf_.size() - keep);
+        buf_.erase(0, buf_.size() - keep);
+        return false;
+    }
+    paste_.append(buf_, 0, at);
+    buf_.erase(0, at + kEnd.size());
+    EndPaste(false);
+    return true;
+}
+
+void InputDecoder::EndPaste(bool cutOff) {
+    // Cut off, what was held back as a possible start of the end mark was
+    // text after all.
+    if (cutOff) {
+        paste_ += buf_;
+        buf_.clear();
+    }
+    pasting_ = false;
+    TermEvent ev;
+    ev.Kind = TermEventKind::Paste;
+    ev.Text = PastedTextToCp437(paste_, utf8_);
+    paste_.clear();
+    events_.push_back(std::move(ev));
 }
 
 // One byte of an overlong sequence, by the same grammar the parser reads
@@ -214,7 +300,10 @@ InputDecoder::Result InputDecoder::ParseOne(size_t& used) {
     }
     if (!utf8_) {
         uint8_t c = 0;
-        if (UnicodeToCp437(b, c)) EmitChar(c);
+        if (highMeta_)
+            EmitAltByte(static_cast<uint8_t>(b & 0x7F));
+        else if (UnicodeToCp437(b, c))
+            EmitChar(c);
         used = 1;
         return Result::Done;
     }
@@ -323,6 +412,11 @@ InputDecoder::Result InputDecoder::ParseCsi(size_t p, size_t& end, int extraMods
     case '^':
     case '$':
     case '@':
+        if (f == '~' && prm[0] == 200 && np == 1) {
+            pasting_ = true;
+            paste_.clear();
+            return Result::Done;
+        }
         if (prm[0] == 27 && np >= 3) { // xterm's modifyOtherKeys: CSI 27;m;code~
             EmitOtherKey(prm[2], ModsFromParam(prm[1]) | extraMods);
             return Result::Done;

@@ -11,6 +11,12 @@
 // asks PendingTimeoutMs how long it may sleep and calls Tick when it wakes.
 // Sequences the decoder does not know are dropped whole: they never reach
 // the application as typed text.
+//
+// A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~) becomes one Paste event
+// holding the text, however many reads it took to arrive; nothing inside it
+// is taken as a key. One whose end mark never comes (a terminal cut off)
+// ends after kPasteTimeoutMs without a byte, so that typing after it is
+// typing again.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -24,6 +30,13 @@ constexpr int kEscapeTimeoutMs = 40;
 // Two presses of the same button on the same cell within this time make a
 // double click.
 constexpr int kDoubleClickMs = 500;
+// Far longer than any pause inside one paste, even over a slow link.
+constexpr int kPasteTimeoutMs = 2000;
+
+// A paste as the terminal sent it, in code page 437: its line ends and tabs
+// kept, other control bytes dropped, a character code page 437 lacks (or a
+// broken one) as '?'.
+std::string PastedTextToCp437(const std::string& raw, bool utf8);
 
 class InputDecoder {
 public:
@@ -56,6 +69,9 @@ public:
 
     bool Utf8() const { return utf8_; }
     void SetUtf8(bool on) { utf8_ = on; }
+    // Without UTF-8: a byte from 0x80 up is a key with Alt (the meta bit
+    // of a terminal that sets it), never text.
+    void SetHighBytesAreMeta(bool on) { highMeta_ = on; }
 
 private:
     enum class Result { Done, NeedMore, Bad };
@@ -75,8 +91,13 @@ private:
     void EmitNamedKey(int key, int mods);
     void EmitOtherKey(int code, int mods);
     void EmitMouse(int button, int x, int y, bool release, int mods);
+    // Takes what buf_ holds of a paste; false while its end has not come.
+    bool TakePaste();
+    // Ends the paste with what arrived of it; cutOff: its end mark never came.
+    void EndPaste(bool cutOff);
 
     bool utf8_;
+    bool highMeta_ = false;
     int escapeTimeoutMs_;
     std::string buf_;
     // Inside an overlong sequence, dropping it: which part of it, so that
@@ -86,6 +107,8 @@ private:
     bool SkipByte(uint8_t b);
     uint64_t lastFeedMs_ = 0;
     std::deque<TermEvent> events_;
+    bool pasting_ = false;
+    std::string paste_; // the paste so far, as the terminal sent it
 
     // Mouse state for drags, releases and double clicks.
     uint8_t held_ = 0;

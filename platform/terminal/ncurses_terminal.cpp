@@ -1,5 +1,7 @@
 #include "platform/terminal/ncurses_terminal.h"
 
+#include "platform/signals/end_signals.h"
+
 #include "platform/terminal/console_modifiers.h"
 
 #ifndef NCURSES_WIDECHAR
@@ -10,10 +12,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -31,6 +35,16 @@ NcursesTerminal* g_active = nullptr;
 
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: a paste arrives marked, as text rather than as typing.
+// It goes on and off with the mouse reports.
+const char kPasteOn[] = "\x1b[?2004h";
+const char kPasteOff[] = "\x1b[?2004l";
+// Alt as an ESC prefix (a default xterm sends Alt+D as a meta-shifted
+// character instead), with the terminal's own setting saved first and put
+// back when the terminal is given back. Terminals that do not know the mode
+// ignore both.
+const char kAltOn[] = "\x1b[?1036s\x1b[?1036h";
+const char kAltOff[] = "\x1b[?1036r";
 
 // DECSCUSR shapes: steady block for insert, steady underline otherwise, as
 // the PC cursor looked.
@@ -71,16 +85,105 @@ bool LocaleIsUtf8() {
     return cs != nullptr && (strcmp(cs, "UTF-8") == 0 || strcmp(cs, "utf8") == 0);
 }
 
-// The screen is drawn in Unicode; a locale that cannot say it gets UTF-8 all
-// the same, since every terminal this runs on today speaks it (a bare C
-// locale in a container or over ssh is the usual case).
+// The screen is drawn in Unicode where the locale says the terminal takes
+// UTF-8. Elsewhere (LANG=C in an xterm) UTF-8 bytes would show as Latin-1
+// letters, and those from 80h to 9Fh act as controls that swallow what
+// follows: such a terminal gets its line-drawing set and its own characters.
 bool ChooseUtf8Locale() {
     setlocale(LC_CTYPE, "");
-    if (LocaleIsUtf8()) return true;
-    if (setlocale(LC_CTYPE, "C.UTF-8") != nullptr && LocaleIsUtf8()) return true;
-    if (setlocale(LC_CTYPE, "C.utf8") != nullptr && LocaleIsUtf8()) return true;
-    setlocale(LC_CTYPE, "");
-    return false;
+    return LocaleIsUtf8();
+}
+
+// The VT100 line-drawing character that stands for a PC glyph; 0 for none.
+// Double lines are drawn single: the set has no others.
+char AcsFor(uint8_t c) {
+    switch (c) {
+    case 0xC4:
+    case 0xCD:
+        return 'q';
+    case 0xB3:
+    case 0xBA:
+        return 'x';
+    case 0xDA:
+    case 0xC9:
+    case 0xD5:
+    case 0xD6:
+        return 'l';
+    case 0xBF:
+    case 0xBB:
+    case 0xB8:
+    case 0xB7:
+        return 'k';
+    case 0xC0:
+    case 0xC8:
+    case 0xD4:
+    case 0xD3:
+        return 'm';
+    case 0xD9:
+    case 0xBC:
+    case 0xBE:
+    case 0xBD:
+        return 'j';
+    case 0xC3:
+    case 0xCC:
+    case 0xC6:
+    case 0xC7:
+        return 't';
+    case 0xB4:
+    case 0xB9:
+    case 0xB5:
+    case 0xB6:
+        return 'u';
+    case 0xC1:
+    case 0xCA:
+    case 0xCF:
+    case 0xD0:
+        return 'v';
+    case 0xC2:
+    case 0xCB:
+    case 0xD1:
+    case 0xD2:
+        return 'w';
+    case 0xC5:
+    case 0xCE:
+    case 0xD7:
+    case 0xD8:
+        return 'n';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+        return 'a';
+    case 0xDB:
+        return '0';
+    case 0x10:
+    case 0x1A:
+        return '+';
+    case 0x11:
+    case 0x1B:
+        return ',';
+    case 0x18:
+    case 0x1E:
+        return '-';
+    case 0x19:
+    case 0x1F:
+        return '.';
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+        return '~';
+    case 0xF8:
+        return 'f';
+    case 0xF1:
+        return 'g';
+    case 0xF3:
+        return 'y';
+    case 0xF2:
+        return 'z';
+    case 0xE3:
+        return '{';
+    default:
+        return 0;
+    }
 }
 
 // Where even that fails, ASCII that keeps frames and marks readable.
@@ -194,16 +297,22 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     if (ConsoleShiftState(inFd) >= 0) consoleFd_ = inFd;
     const std::string cup = Cap("cup");
     const bool hardcopy = tigetflag("hc") > 0;
-    std::string reset = std::string(kMouseOff);
+    std::string reset = std::string(kMouseOff) + kPasteOff + kAltOff;
     shapeSet_ = Cap("Ss");
     shapeReset_ = Cap("Se");
     if (!shapeSet_.empty() && shapeReset_.empty()) shapeReset_ = "\x1b[0 q";
-    reset += shapeReset_ + Cap("sgr0") + Cap("cnorm");
+    // ncurses gives the cursor back only where it hid it itself; ours was
+    // hidden behind its back.
+    shapeReset_ += Cap("cnorm");
+    reset += shapeReset_ + Cap("sgr0");
     const std::string rmcup = Cap("rmcup");
     if (!rmcup.empty()) {
         reset += rmcup;
     } else {
-        reset += "\r\n";
+        // No second screen to leave (the Linux console, vt100, vt220): the
+        // desktop is wiped, or the shell's prompt lands on the status line.
+        wipeOnLeave_ = Cap("clear");
+        reset += wipeOnLeave_.empty() ? std::string("\r\n") : wipeOnLeave_;
     }
     del_curterm(cur_term);
     if (cup.empty() || hardcopy) {
@@ -283,8 +392,11 @@ bool NcursesTerminal::Start(int inFd, int outFd, bool ownFd, const std::string& 
     SetUpGlyphs();
     SetUpEncoder();
     decoder_.SetUtf8(utf8_);
-    mouseOn_ = kMouseOn;
-    mouseOff_ = kMouseOff;
+    // Where a byte from 80h up is no character of the locale (LANG=C), it
+    // is the meta-shifted key of a terminal that ignored the ESC prefix.
+    decoder_.SetHighBytesAreMeta(!utf8_ && btowc(0xE4) == WEOF);
+    mouseOn_ = std::string(kAltOn) + kMouseOn + kPasteOn;
+    mouseOff_ = std::string(kMouseOff) + kPasteOff + kAltOff;
     TerminalGuardCatchStop(mouseOff_, mouseOn_);
 
     // The screen is written without blocking, through a description of the
@@ -327,9 +439,16 @@ void NcursesTerminal::SetUpEncoder() {
     caps.EatNewline = tigetflag("xenl") > 0;
     bell_ = Cap("bel");
     if (bell_.empty()) bell_.assign(1, '\a');
-    encoder_.SetCaps(caps);
     encoder_.SetUtf8(utf8_);
-    for (int c = 0; c < 256; ++c) encoder_.SetGlyph(c, glyph_[c]);
+    if (!utf8_) {
+        caps.Smacs = Cap("smacs");
+        caps.Rmacs = Cap("rmacs");
+    }
+    encoder_.SetCaps(caps);
+    for (int c = 0; c < 256; ++c) {
+        encoder_.SetGlyph(c, glyph_[c]);
+        encoder_.SetLineDrawing(c, lineDrawing_[c]);
+    }
     // PC colour order in the terminal's (black, red, green, yellow, blue,
     // magenta, cyan, white).
     static const int kPcToTerm[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -395,10 +514,18 @@ void NcursesTerminal::RestoreNow() {
     if (restored_) return;
     restored_ = true;
     TerminalGuardDisarm();
-    if (!suspended_) {
-        WriteRaw(mouseOff_ + shapeReset_);
+    if (!suspended_) Leave();
+}
+
+void NcursesTerminal::Leave() {
+    WriteRaw(mouseOff_ + shapeReset_);
+    DrainOutput();
+    endwin();
+    // After ncurses' last move to the bottom line, so the shell starts at
+    // the top of a clean screen.
+    if (!wipeOnLeave_.empty()) {
+        WriteRaw(wipeOnLeave_);
         DrainOutput();
-        endwin();
     }
 }
 
@@ -453,10 +580,30 @@ void NcursesTerminal::SetUpColours() {
 }
 
 void NcursesTerminal::SetUpGlyphs() {
+    // The terminal's line-drawing characters, as pairs of the VT100's and
+    // its own.
+    char acsMap[128] = {};
+    if (!utf8_ && !Cap("smacs").empty()) {
+        const std::string acsc = Cap("acsc");
+        for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+            if (static_cast<unsigned char>(acsc[i]) < 128) acsMap[static_cast<int>(acsc[i])] = acsc[i + 1];
+    }
     for (int c = 0; c < 256; ++c) {
         const auto b = static_cast<uint8_t>(c);
         if (!utf8_) {
-            glyph_[c] = AsciiFallback(b);
+            lineDrawing_[c] = acsMap[static_cast<int>(AcsFor(b))];
+            // A letter the locale's character set has (é in Latin-1) as
+            // its byte there; the rest as ASCII.
+            const char32_t u = Cp437ToUnicode(b);
+            char mb[MB_LEN_MAX];
+            mbstate_t state{};
+            if (u >= 0x20 && u < 0x7F) {
+                glyph_[c] = static_cast<wchar_t>(u);
+            } else if (u >= 0xA0 && wcrtomb(mb, static_cast<wchar_t>(u), &state) == 1) {
+                glyph_[c] = static_cast<unsigned char>(mb[0]);
+            } else {
+                glyph_[c] = AsciiFallback(b);
+            }
             continue;
         }
         const char32_t u = Cp437ToUnicode(b);
@@ -570,6 +717,9 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
     uint64_t nowUs = start;
     bool polled = false;
     for (;;) {
+        // An end signal waits for this moment, between two events, when
+        // every part of the program is whole.
+        EndProgramIfPending();
         if (CheckResize()) {
             ev = TermEvent{};
             ev.Kind = TermEventKind::Resize;
@@ -600,7 +750,7 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
         const bool input = !hungUp_ && !suspended_;
         const int outFd = !out_.empty() && !suspended_ ? (writeFd_ >= 0 ? writeFd_ : outFd_) : -1;
         Woken woken;
-        const int r = WaitFor(input, TerminalGuardResizeFd(), outFd, wait, woken);
+        const int r = WaitFor(input, TerminalGuardResizeFd(), EndSignalWakeFd(), outFd, wait, woken);
         polled = true;
         if (r < 0 && errno != EINTR) return false;
         // The whole time has passed and nothing came.
@@ -624,14 +774,15 @@ bool NcursesTerminal::ReadEventMicros(TermEvent& ev, int64_t timeoutMicros) {
     }
 }
 
-int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicros, Woken& woken) {
+int NcursesTerminal::WaitFor(bool input, int pipeFd, int endFd, int outFd, int64_t waitMicros,
+                             Woken& woken) {
     timespec ts{};
     if (waitMicros >= 0) {
         ts.tv_sec = static_cast<time_t>(waitMicros / 1'000'000);
         ts.tv_nsec = static_cast<long>(waitMicros % 1'000'000) * 1000;
     }
     if (epollFd_ >= 0) {
-        Watched want[3];
+        Watched want[4];
         int n = 0;
         auto add = [&](int fd, uint32_t events) {
             for (int i = 0; i < n; ++i) {
@@ -644,11 +795,12 @@ int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicr
         };
         if (input) add(inFd_, EPOLLIN);
         if (pipeFd >= 0) add(pipeFd, EPOLLIN);
+        if (endFd >= 0) add(endFd, EPOLLIN);
         if (outFd >= 0) add(outFd, EPOLLOUT);
         if (Watch(want, n)) {
-            epoll_event ready[3];
+            epoll_event ready[4];
             const int r =
-                epoll_pwait2(epollFd_, ready, 3, waitMicros >= 0 ? &ts : nullptr, nullptr);
+                epoll_pwait2(epollFd_, ready, 4, waitMicros >= 0 ? &ts : nullptr, nullptr);
             if (r >= 0 || errno != ENOSYS) {
                 for (int i = 0; i < r; ++i) {
                     const int fd = ready[i].data.fd;
@@ -667,12 +819,13 @@ int NcursesTerminal::WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicr
         epollFd_ = -1;
         watchedCount_ = 0;
     }
-    pollfd fds[3];
+    pollfd fds[4];
     int nfds = 0;
     const int ttyIndex = input ? nfds : -1;
     if (input) fds[nfds++] = pollfd{inFd_, POLLIN, 0};
     const int pipeIndex = pipeFd >= 0 ? nfds : -1;
     if (pipeFd >= 0) fds[nfds++] = pollfd{pipeFd, POLLIN, 0};
+    if (endFd >= 0) fds[nfds++] = pollfd{endFd, POLLIN, 0};
     const int outIndex = outFd >= 0 ? nfds : -1;
     if (outFd >= 0) fds[nfds++] = pollfd{outFd, POLLOUT, 0};
     const int r = ppoll(fds, static_cast<nfds_t>(nfds), waitMicros >= 0 ? &ts : nullptr, nullptr);
@@ -713,9 +866,7 @@ bool NcursesTerminal::Watch(const Watched* want, int count) {
 
 void NcursesTerminal::Suspend() {
     if (suspended_ || restored_) return;
-    WriteRaw(mouseOff_ + shapeReset_);
-    DrainOutput();
-    endwin();
+    Leave();
     TerminalGuardDisarm();
     suspended_ = true;
 }

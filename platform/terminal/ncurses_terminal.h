@@ -55,6 +55,8 @@ private:
     void SetUpColours();
     void SetUpGlyphs();
     void RestoreNow();
+    // Gives the terminal back as it was (the end, a suspend).
+    void Leave();
     static void RestoreActive();
     bool CheckResize();
     void ResizeModels(int width, int height);
@@ -71,10 +73,10 @@ private:
         bool Input = false, Resize = false, Output = false;
     };
     // Waits at most waitMicros (-1: without end) for input (when `input`),
-    // the resize pipe (pipeFd, -1: none) or room for output (outFd, -1:
-    // none). As ppoll: -1 with errno, 0 when the time ran out, otherwise
+    // the resize pipe (pipeFd, -1: none), the end signals' pipe (endFd, -1:
+    // none) or room for output (outFd, -1: none). As ppoll: -1 with errno, 0 when the time ran out, otherwise
     // how many are ready.
-    int WaitFor(bool input, int pipeFd, int outFd, int64_t waitMicros, Woken& woken);
+    int WaitFor(bool input, int pipeFd, int endFd, int outFd, int64_t waitMicros, Woken& woken);
     // A descriptor the epoll set watches, and for what.
     struct Watched {
         int Fd = -1;
@@ -102,10 +104,13 @@ private:
     short pairOf_[256] = {};
     unsigned attrOf_[256] = {};
     wchar_t glyph_[256] = {};
+    char lineDrawing_[256] = {}; // the glyph from the line-drawing set, if so
 
     std::string mouseOn_, mouseOff_;
     std::string shapeSet_; // DECSCUSR with %d, empty when the terminal has none
-    std::string shapeReset_;
+    std::string shapeReset_; // the terminal's cursor shape and visibility
+    // The clear that ends the desktop on terminals without a second screen.
+    std::string wipeOnLeave_;
 
     FrameEncoder encoder_;
     std::string out_;           // bytes the terminal has not taken yet
@@ -126,6 +131,6 @@ private:
     // that a wait that times out (many a second while the port is polled)
     // costs no look at each descriptor; ppoll where there is none.
     int epollFd_ = -1;
-    Watched watched_[3];
+    Watched watched_[4];
     int watchedCount_ = 0;
 };

@@ -24,6 +24,7 @@ enum class TermEventKind : uint8_t {
     MouseMove, // with a button held
     MouseWheel,
     Resize,
+    Paste, // text pasted into a terminal in bracketed paste mode
 };
 
 // Mouse button bits.
@@ -46,6 +47,9 @@ struct TermEvent {
     uint8_t Buttons = 0; // buttons held (down/move) or released (up)
     bool DoubleClick = false;
     uint8_t Wheel = 0; // mwUp or mwDown
+    // Paste: the text in code page 437, its line ends as the terminal sent
+    // them.
+    std::string Text;
 
     // A key press, as both the real and the headless terminal report one.
     static TermEvent Key(uint16_t keyCode, uint8_t charCode, uint16_t shiftState) {

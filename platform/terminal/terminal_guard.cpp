@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_guard.h"
 
+#include "platform/signals/end_signals.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -34,8 +36,6 @@ constexpr size_t kMouseMax = 64;
 char g_mouseOff[kMouseMax], g_mouseOn[kMouseMax];
 size_t g_mouseOffLen = 0, g_mouseOnLen = 0;
 
-const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_old[NSIG];
 bool g_ours[NSIG];
 
@@ -66,19 +66,18 @@ void RunExitHook() {
     if (void (*hook)() = g_exitHook) hook();
 }
 
-void OnEndOrCrash(int sig, siginfo_t* info, void*) {
-    const int savedErrno = errno;
-    RunExitHook();
+// The terminal is the last of the end's stages: whatever came before may
+// still have shown something on it.
+// The port has a stage of its own before this one: the exit hook, which
+// would put it at rest a second time, is left out.
+void RestoreInOrder(const EndCause&) {
+    if (!g_armed) return;
+    if (g_restore) g_restore(); // disarms through TerminalGuardDisarm
     SafeRestore();
-    sigaction(sig, &g_old[sig], nullptr);
-    g_ours[sig] = false;
-    // A fault of the code itself happens again when the handler returns and
-    // then reaches the handler of before (or kills). A signal sent by
-    // someone is sent again; it is blocked until this handler returns.
-    const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
-                       info != nullptr && info->si_code > 0;
-    if (!fault) raise(sig);
-    errno = savedErrno;
+}
+
+void RestoreAtOnce(const EndCause&) {
+    SafeRestore();
 }
 
 void OnResize(int) {
@@ -131,20 +130,6 @@ void AtExitHook() {
     RunExitHook();
 }
 
-void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    // A signal the program was started to ignore (nohup) stays ignored.
-    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
-    struct sigaction sa {};
-    sa.sa_sigaction = handler;
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&sa.sa_mask);
-    g_old[sig] = old;
-    g_ours[sig] = true;
-    sigaction(sig, &sa, nullptr);
-}
-
 } // namespace
 
 void TerminalGuardSetExitHook(void (*hook)()) {
@@ -158,11 +143,7 @@ void TerminalGuardSetExitHook(void (*hook)()) {
 
 void RestoreTerminalNow() {
     RunExitHook();
-    if (!g_armed) return;
-    if (g_restore) {
-        g_restore(); // disarms through TerminalGuardDisarm
-    }
-    SafeRestore();
+    RestoreInOrder(EndCause{});
 }
 
 bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error) {
@@ -190,8 +171,8 @@ bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error) {
 #endif
         atexitDone = true;
     }
-    for (int sig : kEndSignals) Catch(sig, OnEndOrCrash);
-    for (int sig : kCrashSignals) Catch(sig, OnEndOrCrash);
+    EndSignalsInstall();
+    EndSignalsSetCleanup(esTerminal, {RestoreInOrder, RestoreAtOnce});
     struct sigaction sa {};
     sa.sa_handler = OnResize;
     sa.sa_flags = SA_RESTART;
@@ -222,22 +203,16 @@ void TerminalGuardCatchStop(const std::string& mouseOff, const std::string& mous
 }
 
 void TerminalGuardHangUp() {
-    RestoreTerminalNow();
-    struct sigaction old {};
-    sigaction(SIGHUP, nullptr, &old);
-    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) signal(SIGHUP, SIG_DFL);
-    sigset_t hup;
-    sigemptyset(&hup);
-    sigaddset(&hup, SIGHUP);
-    sigprocmask(SIG_UNBLOCK, &hup, nullptr);
-    raise(SIGHUP);
-    // A handler of someone else's that returned: end all the same.
-    _exit(128 + SIGHUP);
+    EndCause cause;
+    cause.Signal = SIGHUP;
+    cause.TerminalLost = true;
+    EndProgram(cause);
 }
 
 void TerminalGuardRemove() {
     if (!g_installed) return;
     g_armed = 0;
+    EndSignalsSetCleanup(esTerminal, {});
     for (int sig = 1; sig < NSIG; ++sig) {
         if (g_ours[sig]) {
             sigaction(sig, &g_old[sig], nullptr);

@@ -5,10 +5,9 @@
 // a shell that cannot be typed into; this is the one place that prevents it.
 //
 // The backend installs the guard when it takes the terminal and removes it
-// when it gives the terminal back. Signal handlers restore with write(2) and
-// tcsetattr only (both safe in a handler), then let the signal do what it
-// did before: kill the program, or reach the handler that was there (the
-// sanitizers' crash report, for one).
+// when it gives the terminal back. The end signals' last stage is the
+// terminal's (platform/signals): in order, the backend's full restore; from
+// a handler, write(2) and tcsetattr only (both safe there).
 #include <string>
 #include <termios.h>
 
@@ -30,12 +29,12 @@ struct TerminalGuardSetup {
     void (*Restore)() = nullptr; // the backend's full restore, normal context only
 };
 
-// Installs the handlers (leaving alone a signal the caller ignores) and the
-// resize pipe. False with a message when the pipe cannot be made.
+// Installs the resize and stop handlers and the terminal's end stage, and
+// makes the resize pipe. False with a message when the pipe cannot be made.
 bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error);
 // The terminal is gone (end of file, an I/O error, hung up): ends the
-// program as SIGHUP does, also when SIGHUP is ignored (nohup), for a
-// program without its terminal has no one left to serve.
+// program in order as SIGHUP does, also when SIGHUP is ignored (nohup), for
+// a program without its terminal has no one left to serve.
 [[noreturn]] void TerminalGuardHangUp();
 // Stop and continue (SIGTSTP, then SIGCONT): the terminal's own stop
 // handling (ncurses') runs as before, with mouseOff sent before it and

@@ -66,6 +66,11 @@ constexpr uint16_t cmRevert = cmFileOpen + 5;
 constexpr uint16_t cmFileFocused = cmFileOpen + 6;
 constexpr uint16_t cmFileDoubleClicked = cmFileOpen + 7;
 
+// Text pasted in the terminal, as one command to the focused view: InfoPtr
+// is the const std::string of code page 437 bytes, good while the event is
+// handled. A view that takes text clears it; otherwise it is dropped.
+constexpr uint16_t cmPasteText = 0x7F30;
+
 class TCommandSet {
 public:
     TCommandSet() = default;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ui/format_str.h"
+#include "platform/ui/message_box.h"
+
 TBackground::TBackground(const TRect& bounds, uint8_t pattern) : TView(bounds), Pattern(pattern) {
     GrowMode = gfGrowHiX | gfGrowHiY;
 }
@@ -105,12 +108,26 @@ void TDesktop::Tile(const TRect& r) {
 
 void TDesktop::Cascade(const TRect& r) {
     auto wins = Windows(this, true);
-    int n = static_cast<int>(wins.size());
-    for (int i = 0; i < n; ++i) {
+    const int n = static_cast<int>(wins.size());
+    // How many steps of the cascade leave a window its smallest size.
+    int fit = 0;
+    while (fit < n) {
+        TPoint mn, mx;
+        wins[n - 1 - fit]->SizeLimits(mn, mx);
+        if (r.B.X - r.A.X - fit < std::max(mn.X, 8) || r.B.Y - r.A.Y - fit < std::max(mn.Y, 4))
+            break;
+        ++fit;
+    }
+    // The windows in front are cascaded; those behind them stay as they are.
+    for (int i = 0; i < fit; ++i) {
         TRect b = r;
         b.A.X += i;
         b.A.Y += i;
-        if (b.B.X - b.A.X < 8 || b.B.Y - b.A.Y < 4) break;
-        wins[i]->Locate(b);
+        wins[n - fit + i]->Locate(b);
     }
+    if (fit < n)
+        MessageBox(FormatStr("%d of the %d windows did not fit in the cascade; they stay behind "
+                             "the others.",
+                             {static_cast<long>(n - fit), static_cast<long>(n)}),
+                   mfInformation | mfOKButton);
 }

@@ -6,6 +6,7 @@ TDialog::TDialog(const TRect& bounds, const std::string& title)
     GrowMode = 0;
     Palette = dpGrayDialog;
     Options &= ~ofTileable;
+    HelpCtx = hcDialog;
 }
 
 TPalette TDialog::GetPalette() const {

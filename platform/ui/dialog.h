@@ -6,6 +6,9 @@
 
 // Dialog palettes.
 constexpr short dpGrayDialog = 0;
+// The help context of a dialog that names none of its own: a status line
+// can tell a modal dialog from the desktop by it.
+constexpr uint16_t hcDialog = 0xFF00;
 
 class TDialog : public TWindow {
 public:

@@ -30,8 +30,10 @@ void TGroup::Insert(TView* p) {
 
 void TGroup::InsertBefore(TView* p, TView* target) {
     if (!p || p->Owner) return;
-    if (p->Options & ofCenterX) p->Origin.X = (Size.X - p->Size.X) / 2;
-    if (p->Options & ofCenterY) p->Origin.Y = (Size.Y - p->Size.Y) / 2;
+    // On a screen too small for it, from the top left corner: its title and
+    // close box stay in view.
+    if (p->Options & ofCenterX) p->Origin.X = std::max(0, (Size.X - p->Size.X) / 2);
+    if (p->Options & ofCenterY) p->Origin.Y = std::max(0, (Size.Y - p->Size.Y) / 2);
     int at = target ? IndexOf(target) : -1;
     if (at < 0)
         Subviews.push_back(p);
@@ -194,9 +196,9 @@ void TGroup::SetState(uint16_t aState, bool enable) {
 }
 
 void TGroup::ChangeBounds(const TRect& bounds) {
-    const TPoint was = LayoutSize;
+    const TPoint was = Size;
     SetBounds(bounds);
-    const TPoint delta = LayoutSize - was;
+    const TPoint delta = Size - was;
     if (delta.X != 0 || delta.Y != 0) {
         for (TView* v : std::vector<TView*>(Subviews)) {
             TRect r;

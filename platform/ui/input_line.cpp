@@ -142,6 +142,23 @@ void TInputLine::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
+    if (event.What == evCommand && event.Message.Command == cmPasteText && event.Message.InfoPtr) {
+        // One line holds one line of the paste; tabs and the rest are no text here.
+        const auto& text = *static_cast<const std::string*>(event.Message.InfoPtr);
+        DeleteSelect();
+        for (char c : text) {
+            if (c == '\r' || c == '\n') break;
+            if (static_cast<uint8_t>(c) < ' ' || c == 0x7F) continue;
+            if (static_cast<int>(Data.size()) >= MaxLen) break;
+            Data.insert(Data.begin() + CurPos, c);
+            ++CurPos;
+        }
+        SelStart = SelEnd = 0;
+        MakeCursorVisible();
+        DrawView();
+        ClearEvent(event);
+        return;
+    }
     if (event.What != evKeyDown) return;
 
     const int len = static_cast<int>(Data.size());

@@ -1,19 +1,27 @@
 #include "platform/ui/program.h"
 
+#include "platform/signals/end_signals.h"
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
+#include "platform/dos/clock.h"
+#include "platform/lpt/delay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cluster.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/hot_key.h"
 #include "platform/ui/label.h"
 #include "platform/ui/menu_view.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/status_line.h"
 #include "platform/ui/window.h"
 
@@ -36,22 +44,20 @@ constexpr uint64_t IdleQuietMicros = 50'000;
 constexpr int AutoFirstMs = 400;
 constexpr int AutoRepeatMs = 50;
 
+// The monotonic clock the waits are measured on, which tests replace.
 uint64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return DelayNowMicros() / 1000;
 }
 
 uint64_t NowMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return DelayNowMicros();
 }
 
 // Until just after the next whole second of the time of day, when the clock
-// on the top line changes: waking then shows the new second at once.
+// on the top line changes: waking then shows the new second at once. The
+// time of day is the one the clock shows.
 int64_t MicrosToNextSecond() {
-    using namespace std::chrono;
-    const auto us =
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() % 1'000'000;
+    const int64_t us = CurrentClock().Now().tv_nsec / 1000;
     return std::min<int64_t>(1'000'000 - us + 1'000, IdleWaitMaxMicros);
 }
 
@@ -250,35 +256,57 @@ void TProgram::DosShell() {
     Suspend();
     const char* shell = std::getenv("SHELL");
     if (!shell || !*shell) shell = "/bin/sh";
-    const char msg[] = "Type EXIT to return...\n";
-    if (write(STDOUT_FILENO, msg, sizeof msg - 1) < 0) {
+    // The notice and the shell belong on the terminal, also when the
+    // program's own streams were redirected (a shell reading a file or
+    // writing into a log is no shell to type into).
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char msg[] = "Type exit to return...\n";
+    if (write(tty >= 0 ? tty : STDOUT_FILENO, msg, sizeof msg - 1) < 0) {
     }
+    // Why the shell could not be started, from the child (the pipe closes
+    // unread when the shell runs).
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
     // A shell without job control shares our process group: its Ctrl-C and
     // Ctrl-\ would end the program with its editors. While it runs they are
-    // the shell's alone, as for any program that runs a command and waits.
-    struct sigaction ignore {
-    }, oldInt{}, oldQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
+    // the shell's alone, as for any program that runs a command and waits;
+    // the shell gets them at their defaults (exec resets a caught signal,
+    // and one ignored from the start stays so).
+    EndSignalsHoldKeyboard(true);
     pid_t pid = fork();
     if (pid == 0) {
-        // The shell gets them as the program had them (exec resets a
-        // handler to the default; one ignored from the start stays so).
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGQUIT, &oldQuit, nullptr);
+        if (tty >= 0)
+            for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+                if (!isatty(fd)) dup2(tty, fd);
         execl(shell, shell, static_cast<char*>(nullptr));
+        const int err = errno;
+        if (report[1] >= 0 && write(report[1], &err, sizeof err) < 0) {
+        }
         _exit(127);
     }
+    int failure = pid < 0 ? errno : 0;
+    if (report[1] >= 0) close(report[1]);
     if (pid > 0) {
+        int err = 0;
+        if (report[0] >= 0 && read(report[0], &err, sizeof err) == sizeof err) failure = err;
+        // An end signal meanwhile ends the program in order, its editors'
+        // recovery included, without waiting for the shell.
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        for (;;) {
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid || (r < 0 && errno != EINTR)) break;
+            pollfd wake{EndSignalWakeFd(), POLLIN, 0};
+            poll(&wake, wake.fd >= 0 ? 1 : 0, 50);
+            EndProgramIfPending();
         }
     }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
+    if (report[0] >= 0) close(report[0]);
+    if (tty >= 0) close(tty);
+    EndSignalsHoldKeyboard(false);
     Resume();
+    if (failure != 0)
+        MessageBox(std::string("Cannot run the shell\r") + shell + "\r" + std::strerror(failure),
+                   mfError | mfOKButton);
 }
 
 void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
@@ -315,6 +343,13 @@ void TProgram::TranslateTermEvent(const TermEvent& te, TEvent& event) {
         SetScreenSize(Term.Width(), Term.Height());
         event.What = evNothing;
         break;
+    case TermEventKind::Paste: {
+        // One paste is handled before the next event is read.
+        static std::string pasted;
+        pasted = te.Text;
+        event = TEvent::Command(cmPasteText, &pasted);
+        break;
+    }
     case TermEventKind::None:
         break;
     }
@@ -419,7 +454,12 @@ void TProgram::Idle() {
 }
 
 void TProgram::Run() {
+    // From here on the event loop looks for an end signal between events
+    // (the terminal's wait wakes for it), so that the program ends with
+    // every part of it whole.
+    EndSignalsDefer(true);
     Execute();
+    EndSignalsDefer(false);
 }
 
 void TProgram::AbortAll() {

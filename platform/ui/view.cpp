@@ -1,10 +1,10 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <vector>
 
+#include "platform/lpt/delay.h"
 #include "platform/ui/group.h"
 #include "platform/ui/program.h"
 
@@ -193,7 +193,6 @@ TRect TView::GetClipRect() const {
 void TView::SetBounds(const TRect& bounds) {
     Origin = bounds.A;
     Size = bounds.B - bounds.A;
-    LayoutSize = HasWanted && bounds == Derived ? DerivedLayout : Size;
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -209,8 +208,13 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
         max = {INT_MAX, INT_MAX};
 }
 
+void TView::FitInOwner(TRect&, TPoint) {}
+
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    const TPoint now = Owner ? Owner->LayoutSize : TPoint{};
+    // The owner's size as drawn: a window held at its smallest size lays out
+    // its frame and bars on that size, not on the smaller one its own
+    // layout asked for (the frame would end inside it, the rest unpainted).
+    const TPoint now = Owner ? Owner->Size : TPoint{};
     if (!HasWanted || GetBounds() != Derived) {
         Wanted = GetBounds();
         WantedFor = now - delta;
@@ -227,12 +231,13 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
     if (GrowMode & gfGrowHiX) growAxis(bounds.B.X, WantedFor.X, now.X);
     if (GrowMode & gfGrowLoY) growAxis(bounds.A.Y, WantedFor.Y, now.Y);
     if (GrowMode & gfGrowHiY) growAxis(bounds.B.Y, WantedFor.Y, now.Y);
-    DerivedLayout = bounds.B - bounds.A;
-    // Only what is drawn is clamped; the layout keeps the size it asked for.
+    // Only what is drawn is clamped and moved; Wanted keeps what the layout
+    // asked for, the start of the next size change.
     TPoint mn, mx;
     SizeLimits(mn, mx);
     bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, mn.X, std::max(mn.X, mx.X));
     bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, mn.Y, std::max(mn.Y, mx.Y));
+    FitInOwner(bounds, now);
     Derived = bounds;
 }
 
@@ -509,22 +514,22 @@ bool TView::MouseEvent(TEvent& event, uint16_t mask) {
     // command (put back, to be handled once the drag is over) or a second
     // without any mouse report ends the drag as a release where the mouse
     // was last seen.
-    constexpr auto ReleaseTimeout = std::chrono::seconds(1);
+    constexpr uint64_t ReleaseTimeoutMicros = 1'000'000;
     TPoint where = event.Mouse.Where;
-    auto lastReport = std::chrono::steady_clock::now();
+    uint64_t lastReport = DelayNowMicros();
     for (;;) {
         GetEvent(event);
         if (Application && Application->Aborting()) {
             event.What = evMouseUp;
             return false;
         }
-        const auto now = std::chrono::steady_clock::now();
+        const uint64_t now = DelayNowMicros();
         if (event.What & (evMouseDown | evMouseMove | evMouseUp | evMouseWheel)) {
             where = event.Mouse.Where;
             lastReport = now;
         }
         const bool ended = (event.What & (evKeyDown | evCommand)) != 0;
-        const bool timedOut = now - lastReport >= ReleaseTimeout;
+        const bool timedOut = now - lastReport >= ReleaseTimeoutMicros;
         if (!ended && !timedOut && (event.What & (mask | evMouseUp)))
             return event.What != evMouseUp;
         if (ended) PutEvent(event);

@@ -114,10 +114,9 @@ public:
     void SetBounds(const TRect& bounds);
     virtual void CalcBounds(TRect& bounds, TPoint delta);
     virtual void SizeLimits(TPoint& min, TPoint& max);
-    // The size the subviews are laid out for: the size the owner's layout
-    // gives this view before its size limits clamp it. It differs from Size
-    // only while the screen is smaller than the layout needs.
-    TPoint LayoutSize;
+    // Where a new size of the owner (ownerSize) leaves the bounds its layout
+    // gave: a window moves them back inside. Nothing by default.
+    virtual void FitInOwner(TRect& bounds, TPoint ownerSize);
     TPoint MakeGlobal(TPoint p) const;
     TPoint MakeLocal(TPoint p) const;
     bool MouseInView(TPoint mouse) const;
@@ -200,10 +199,9 @@ private:
     TRect Wanted;
     TPoint WantedFor;
     bool HasWanted = false;
-    // The bounds and layout size the last such layout gave; bounds that
-    // differ from them mean the view was placed anew since.
+    // The bounds the last such layout gave; bounds that differ from them
+    // mean the view was placed anew since.
     TRect Derived;
-    TPoint DerivedLayout;
 };
 
 // Shows or hides each of views, passing over the absent (null) ones: the

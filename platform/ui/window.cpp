@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/ui/frame.h"
@@ -42,6 +43,19 @@ TPalette TWindow::GetPalette() const {
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {
     TView::SizeLimits(min, max);
     min = MinWinSize;
+    if (!(Flags & wfGrow)) max = {INT_MAX, INT_MAX};
+}
+
+void TWindow::FitInOwner(TRect& bounds, TPoint ownerSize) {
+    auto fit = [](int& a, int& b, int room, bool centre) {
+        const int len = b - a;
+        int start = centre ? (room - len) / 2 : a;
+        start = std::max(0, std::min(start, room - len));
+        a = start;
+        b = start + len;
+    };
+    fit(bounds.A.X, bounds.B.X, ownerSize.X, Options & ofCenterX);
+    fit(bounds.A.Y, bounds.B.Y, ownerSize.Y, Options & ofCenterY);
 }
 
 bool TWindow::Zoomed() {
@@ -125,8 +139,12 @@ void TWindow::HandleEvent(TEvent& event) {
                 TRect limits = Owner->GetExtent();
                 TPoint mn, mx;
                 SizeLimits(mn, mx);
-                DragView(event, static_cast<uint8_t>(DragMode | (Flags & (wfMove | wfGrow))),
-                         limits, mn, mx);
+                uint8_t mode = static_cast<uint8_t>(DragMode | (Flags & (wfMove | wfGrow)));
+                // One larger than the screen moves past its top and left
+                // edges too, so that its far side comes into view.
+                if (Size.Y > limits.B.Y) mode &= static_cast<uint8_t>(~dmLimitLoY);
+                if (Size.X > limits.B.X) mode &= static_cast<uint8_t>(~dmLimitLoX);
+                DragView(event, mode, limits, mn, mx);
                 ClearEvent(event);
             }
             break;

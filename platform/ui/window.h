@@ -54,7 +54,13 @@ public:
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
+    // A window that cannot be resized (a dialog) keeps its size whatever the
+    // screen: its controls are laid out for it.
     void SizeLimits(TPoint& min, TPoint& max) override;
+    // Centred again where it was centred, else moved in as far as its size
+    // lets it: what does not fit lies past the right and bottom edges, where
+    // the keyboard's move (Ctrl+F5) reaches it.
+    void FitInOwner(TRect& bounds, TPoint ownerSize) override;
 };
 
 // Asks every visible window of the group whether it may close

@@ -4,9 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cnc_app.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/stddlg/history.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/ui_harness.h"
 
@@ -207,6 +211,86 @@ protected:
     }
 };
 
+// A controller's error names a line: Search, Go to line (Alt-G) takes the
+// editor's cursor there; a line the text does not have is refused, saying
+// which there are. Without an editor the item is dimmed.
+TEST_F(CncAppEditorTest, GoToLineMovesTheCursorToTheLineNamed) {
+    bool enabled = true;
+    ui.Call([&] { enabled = TView::CommandEnabled(cmGotoLine); });
+    EXPECT_FALSE(enabled);
+    ui.Command(cmNew);
+    ui.Input([](HeadlessTerminal& t) {
+        for (int i = 1; i <= 30; ++i) {
+            t.PushKey(0, 'N', 0);
+            for (char c : std::to_string(i * 10)) t.PushKey(0, static_cast<uint8_t>(c), 0);
+            t.PushKey(kbEnter, '\r', 0);
+        }
+    });
+    ui.Key(kbAltG, 0, kbAltShift);
+    ASSERT_TRUE(ui.Contains("Go to line")) << ui.Text();
+    ui.Type("12");
+    ui.Key(kbEnter, 13);
+    EXPECT_FALSE(ui.Contains("Go to line"));
+    EXPECT_NE(ui.Row(23).find(" 12:1 "), std::string::npos) << ui.Row(23);
+    ui.Type("X");
+    EXPECT_TRUE(ui.Contains("XN120")) << "typing goes on at the start of line 12\n" << ui.Text();
+
+    for (const char* bad : {"99", "0", "twelve"}) {
+        SCOPED_TRACE(bad);
+        ui.Key(kbAltG, 0, kbAltShift);
+        ui.Type(bad);
+        ui.Key(kbEnter, 13);
+        EXPECT_TRUE(ui.Contains(std::string("There is no line ") + bad + ".")) << ui.Text();
+        EXPECT_TRUE(ui.Contains("lines 1 to 31.")) << ui.Text();
+        ui.Key(kbEnter, 13);
+        EXPECT_NE(ui.Row(23).find(" 12:2 "), std::string::npos) << "the cursor stays";
+    }
+}
+
+// Windows, List (Alt-0): the open windows, front first; the one chosen
+// comes to the front.
+TEST_F(CncAppEditorTest, TheWindowListBringsTheChosenWindowToTheFront) {
+    ui.Exec([&] { app->OpenEditorWindow("C:\\PART.NC", true); });
+    ui.Command(cmNew);
+    EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos);
+    ui.Key(kbAlt0, 0, kbAltShift);
+    ASSERT_TRUE(ui.Contains("Windows")) << ui.Text();
+    int x = 0, y = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(ui.Term().Find("Untitled", x, y));
+    ASSERT_TRUE(ui.Term().Find("C:\\PART.NC", x2, y2)) << ui.Text();
+    EXPECT_GT(y2, y) << "front first";
+    ui.Key(kbDown);
+    ui.Key(kbEnter, 13);
+    EXPECT_NE(ui.Row(1).find("PART.NC"), std::string::npos) << ui.Text();
+    EXPECT_FALSE(ui.Contains("Go to"));
+}
+
+// File, Open remembers the last eight files opened, newest first, by their
+// full names.
+TEST_F(CncAppEditorTest, OpenOffersTheLastEightFilesOpened) {
+    ui.Call([] { ClearHistory(); });
+    for (int i = 1; i <= 10; ++i) {
+        ui.Key(kbF3);
+        ASSERT_TRUE(ui.Contains("Open file"));
+        char typed[16];
+        snprintf(typed, sizeof typed, "F%d.NC", i);
+        ui.Type(typed);
+        ui.Key(kbEnter, 13);
+        ASSERT_FALSE(ui.Contains("Open file")) << ui.Text();
+    }
+    std::vector<std::string> offered;
+    ui.Call([&] {
+        for (int i = 0; i < HistoryCount(100); ++i) offered.push_back(HistoryStr(100, i));
+    });
+    std::vector<std::string> want;
+    for (int i = 10; i >= 3; --i) {
+        char full[16];
+        snprintf(full, sizeof full, "C:\\F%d.NC", i);
+        want.push_back(full);
+    }
+    EXPECT_EQ(offered, want);
+}
+
 TEST_F(CncAppEditorTest, OpenFileDialogOnStarDotStarAndEscOpensNothing) {
     ui.Key(kbF3);
     ASSERT_TRUE(ui.Contains("Open file"));
@@ -256,13 +340,17 @@ TEST_F(CncAppEditorTest, OpenOfANewNameStartsAnEmptyEditorUnderThatName) {
 
 TEST_F(CncAppEditorTest, OpenStillRefusesANameThatCannotBeAFile) {
     // In a directory that is not there; with a character no file name holds.
-    for (const char* typed : {"NODIR\\NEW.NC", "BAD\"NAME.NC"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NODIR\\NEW.NC", "Path not found."},
+        {"BAD\"NAME.NC", "Invalid file name."},
+    };
+    for (const auto& [typed, refusal] : cases) {
         SCOPED_TRACE(typed);
         ui.Key(kbF3);
         ASSERT_TRUE(ui.Contains("Open file"));
         ui.Type(typed);
         ui.Key(kbEnter);
-        EXPECT_TRUE(ui.Contains("Invalid file name.")) << ui.Text();
+        EXPECT_TRUE(ui.Contains(refusal)) << ui.Text();
         ui.Key(kbEnter); // the box's OK
         EXPECT_TRUE(ui.Contains("Open file")) << "the dialog stays for another try";
         ui.Key(kbEsc);
@@ -296,6 +384,32 @@ TEST_F(CncAppEditorTest, NewOpensAnUntitledEditor) {
     ui.Command(cmNew);
     EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos) << ui.Row(1);
     EXPECT_TRUE(TView::CommandEnabled(cmSearchAgain));
+}
+
+// Opening a file that is already open brings its window to the front, by
+// whatever name it is typed; the edit in it stays and no second window
+// could later save over it.
+TEST_F(CncAppEditorTest, OpenOfAFileAlreadyOpenBringsItsWindowToTheFront) {
+    ui.Key(kbF3);
+    ui.Type("PART.NC");
+    ui.Key(kbEnter);
+    ui.Type("N5 ");
+    ui.Command(cmNew);
+    EXPECT_NE(ui.Row(1).find("Untitled"), std::string::npos) << ui.Row(1);
+    int windows = 0;
+    ui.Call([&] { windows = Desktop->Count(); });
+    for (const char* typed : {"part.nc", "C:\\PART.NC"}) {
+        SCOPED_TRACE(typed);
+        ui.Command(cmNew);
+        ui.Key(kbF3);
+        ui.Type(typed);
+        ui.Key(kbEnter);
+        EXPECT_NE(ui.Row(1).find("C:\\PART.NC"), std::string::npos) << ui.Row(1);
+        EXPECT_EQ(ui.Term().RowText(2, 1, 10), "N5 G01 X10");
+        int now = 0;
+        ui.Call([&] { now = Desktop->Count(); });
+        EXPECT_EQ(now, ++windows) << "only the untitled window was added";
+    }
 }
 
 } // namespace

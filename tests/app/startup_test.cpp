@@ -172,13 +172,7 @@ TEST_F(StartupTest, AFailedSaveOnAFullDiskKeepsTheOldSettingsForTheNextStart) {
     const std::string old("\x01\x00\x05\x00\x09\x00\x23\x00\x01\x00\x64\x00", 12);
     WriteHost(F + "/VARDLINK.ini", old);
     // Fill what is left of the disk.
-    std::string block(4096, 'f');
-    for (int i = 0;; ++i) {
-        FILE* f = fopen((F + "/fill" + std::to_string(i)).c_str(), "wb");
-        if (!f) break;
-        const bool full = fwrite(block.data(), 1, block.size(), f) != block.size();
-        if (fclose(f) != 0 || full) break;
-    }
+    ScopedTmpfs::Fill(F);
     SetDriveTable({{'C', C}, {'F', F}});
     ProgramDir = "F:\\";
     Settings = {1, 7, 9, 35, 1, 100};
@@ -189,6 +183,54 @@ TEST_F(StartupTest, AFailedSaveOnAFullDiskKeepsTheOldSettingsForTheNextStart) {
     Settings = DefaultSettings;
     LoadSettings();
     EXPECT_EQ(Settings.StrobeDelay, 5);
+}
+
+// The settings file is the program's own, not a file on a drive: a link in
+// its place is followed wherever it leads (here out of every drive, as a
+// package puts its state in another folder), a save replaces the file it
+// leads to and keeps the link, and a link to no file yet means the
+// defaults, the save then creating the file it names.
+TEST_F(StartupTest, SettingsBehindALinkOutOfTheDrivesAreReadAndSavedThroughIt) {
+    MakeProgramFolder();
+    const std::string state = Base + "/state"; // on no drive
+    ASSERT_EQ(mkdir(state.c_str(), 0755), 0);
+    WriteHost(state + "/VARDLINK.ini",
+              std::string("\x01\x00\x07\x00\x09\x00\x23\x00\x01\x00\x64\x00", 12));
+    ASSERT_EQ(symlink((state + "/VARDLINK.ini").c_str(), Ini().c_str()), 0);
+    std::string out;
+    ASSERT_EQ(Check(out), StartupResult::Run) << out;
+    EXPECT_EQ(Settings.StrobeDelay, 7) << "read through the link";
+
+    Settings.StrobeDelay = 12;
+    std::string reason;
+    ASSERT_TRUE(SaveSettings(reason)) << reason;
+    struct stat st {};
+    ASSERT_EQ(lstat(Ini().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+    EXPECT_EQ(ReadHost(state + "/VARDLINK.ini"),
+              std::string("\x01\x00\x0c\x00\x09\x00\x23\x00\x01\x00\x64\x00", 12));
+
+    // A relative link to a file not made yet.
+    ASSERT_EQ(unlink(Ini().c_str()), 0);
+    ASSERT_EQ(unlink((state + "/VARDLINK.ini").c_str()), 0);
+    ASSERT_EQ(symlink("../../state/new.ini", Ini().c_str()), 0);
+    Settings = {7, 7, 7, 7, 7, 7};
+    LoadSettings();
+    EXPECT_EQ(Settings.StrobeDelay, DefaultSettings.StrobeDelay) << "nothing there: defaults";
+    Settings.NotLFDelay = 3;
+    ASSERT_TRUE(SaveSettings(reason)) << reason;
+    ASSERT_EQ(lstat(Ini().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadHost(state + "/new.ini").substr(4, 2), std::string("\x03\x00", 2));
+}
+
+// What cannot be read there stops the start with its reason, without
+// waiting on it: a FIFO is never opened.
+TEST_F(StartupTest, ASettingsFileThatIsNoFileIsNamedAtStartWithoutBlocking) {
+    MakeProgramFolder();
+    ASSERT_EQ(mkfifo(Ini().c_str(), 0644), 0);
+    std::string out;
+    EXPECT_EXIT(Check(out), ::testing::ExitedWithCode(5), "VARDLINK.ini.*not a plain file");
 }
 
 // The program's folder outside every drive: start-up still finds it, as the

@@ -500,6 +500,35 @@ TEST_F(CalcEngineTest, RecalledTextTakesThePlaceOfTheEntry) {
     EXPECT_EQ(Engine.DisplayText, "8");
 }
 
+// A recalled scientific number takes typed digits onto its exponent: the
+// number grows beyond what a real holds, and the engine says so instead of
+// going on with 0.
+TEST_F(CalcEngineTest, ANumberARealCannotHoldIsOverFlowNeverZero) {
+    struct {
+        const char* Keys;
+        const char* Shown;
+    } const Cases[] = {
+        {"5 RCLSP:1.23456000000000E+0005 7 * 1 =", "OverFlow"},
+        {"5 RCLSP:1.23456000000000E+0005 7 X", "OverFlow"},
+        {"CLR 2 + 2 = RCLSP:1.23456000000000E+00057 * 2 =", "OverFlow"},
+        {"5 RCLSP:1.0E+9999 @", "OverFlow"},
+        // Still in range, and tiny ones, are numbers as before.
+        {"5 RCLSP:1.23456000000000E+0005 * 1 =", " 1.23456000000000E+0005"},
+        {"5 RCL:1.0E-9999 + 2 =", "2"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Keys);
+        Engine.ClearCalculator();
+        Keys(C.Keys);
+        EXPECT_EQ(Engine.DisplayText, C.Shown);
+    }
+    // After it, only the clear button does anything.
+    Keys("CLR 5 RCLSP:1.23456000000000E+0005 7 * 3 =");
+    EXPECT_EQ(Engine.EntryState, esError);
+    Keys("CLR 3 =");
+    EXPECT_EQ(Engine.DisplayText, "3");
+}
+
 TEST_F(CalcEngineTest, AngleModeText) {
     EXPECT_STREQ(AngleModeText(), "Rad");
     AngleMode = 1;

@@ -196,15 +196,38 @@ TEST_F(SetupDialogTest, StoredZeroOpensTheNumberDialogAtOne) {
     EXPECT_EQ(FileSettings().NotLFDelay, 1);
 }
 
-TEST_F(SetupDialogTest, LargeStoredValueKeepsToTheFieldAndOpensAtTheMaximum) {
-    Settings.IsLFDelay = 1234;
-    Run();
-    EXPECT_EQ(ui->Term().RowText(o.Y + 6, o.X + 20, 5), " 123 ") << "3 characters, no more";
-    ui->Type("3");
-    EXPECT_EQ(NumberShown(), "  999");
-    ui->Type("c");
-    EXPECT_EQ(Settings.IsLFDelay, 1234);
-    ui->Key(kbEsc);
+// A stored delay the 3-column field cannot hold is never shown as another
+// number: the dialog says first what is stored; Cancel leaves it in use
+// and opens nothing, OK stores what the fields then show.
+TEST_F(SetupDialogTest, AStoredValueTheFieldCannotHoldIsToldFirst) {
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        Settings.StrobeDelay = 51558;
+        Settings.IsLFDelay = 1234;
+        SettingsModified = false;
+        Run();
+        EXPECT_TRUE(ui->Contains("The stored strobe delay is 51558 ms;")) << DumpScreen(ui->Term());
+        EXPECT_TRUE(ui->Contains("The stored delay for chr=LF is 1234 ms;"));
+        EXPECT_TRUE(ui->Contains("OK will store what the fields show"));
+        EXPECT_FALSE(ui->Contains("SetUp Dialog")) << "nothing shown but the stored values";
+        if (!ok) {
+            ui->Key(kbEsc);
+            EXPECT_TRUE(ended) << "Cancel opens nothing";
+            EXPECT_EQ(Settings.StrobeDelay, 51558) << "the stored value stays in use";
+            EXPECT_EQ(Settings.IsLFDelay, 1234);
+            EXPECT_FALSE(HostExists(SettingsFile()));
+            continue;
+        }
+        ui->Key(kbEnter);
+        EXPECT_EQ(Field(2), "999") << DumpScreen(ui->Term());
+        EXPECT_EQ(Field(4), "  9");
+        EXPECT_EQ(Field(6), "999");
+        EXPECT_EQ(Settings.StrobeDelay, 999) << "what the field shows is what is in use";
+        EXPECT_EQ(Settings.IsLFDelay, 999);
+        ui->Key(kbEsc);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(FileSettings().StrobeDelay, 999);
+    }
 }
 
 // A settings file that cannot be written must not end the program: open

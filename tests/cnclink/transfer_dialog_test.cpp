@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "cnclink/transfer_panel.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "tests/cnclink/link_fixture.h"
@@ -198,6 +200,70 @@ TEST_F(TransferDialogTest, RefusedLoadKeepsInitOffUntilTheNextGoodOne) {
     Load("GOOD.NC");
     RunToTheEnd();
     EXPECT_EQ(Buttons(), "FND");
+}
+
+// A declined file is a refused file: after Cancel to the check's question
+// the dialog names the file that was declined, InitTransfer is off, and
+// nothing of it (nor of the file before, whose bytes it overwrote) goes out.
+TEST_F(TransferDialogTest, ADeclinedProgramIsNotSentByInitTransfer) {
+    UseSimController();
+    WriteHost(C + "/T3.NC", "G01 X1\r\nM30\r\n");
+    std::string all;
+    for (int i = 0; i < 273; ++i) all += static_cast<char>(i % 256);
+    WriteHost(C + "/ALLB.BIN", all);
+    Open();
+    Load("T3.NC");
+    RunToTheEnd();
+    const auto strobes = sim->Strobes();
+    Load("ALLB.BIN");
+    ASSERT_TRUE(ui->Contains("Send anyway?")) << DumpScreen(ui->Term());
+    ui->Key(kbEsc);
+    EXPECT_EQ(NameField().substr(0, 13), "C:\\ALLB.BIN  ");
+    EXPECT_EQ(CountField(), "     ");
+    EXPECT_EQ(Buttons(), "FDD") << "InitTransfer is off";
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Not sent: ALLB.BIN declined");
+    ui->Type("i");
+    ui->Call([] { StartTransfer(); }); // not even a stray command sends it
+    ui->IdlePasses(50);
+    EXPECT_EQ(sim->Strobes(), strobes) << "nothing went out";
+    EXPECT_EQ(TransferState, tsIdle);
+    Load("T3.NC");
+    RunToTheEnd();
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(0, 14), "Done: 13 bytes");
+}
+
+// After a refusal the panel, the name field and the count speak of the
+// refused file, never of the one sent before.
+TEST_F(TransferDialogTest, AfterARefusalThePanelSaysWhatWasRefused) {
+    WriteHost(C + "/T3.NC", "G01 X1\r\nM30\r\n");
+    WriteHost(C + "/LONG.NC", PartProgram(MaxProgramSize + 1));
+    WriteHost(C + "/HUGE.NC", std::string(65521, 'X'));
+    Open();
+    Load("T3.NC");
+    RunToTheEnd();
+    const struct {
+        const char* file;
+        const char* box;
+        const char* panel;
+    } refusals[] = {
+        {"LONG.NC", "File too long!", "Not sent: LONG.NC is too long"},
+        {"HUGE.NC", "File longer then buffer(65520)!", "Not sent: HUGE.NC is too long"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.file);
+        Load(r.file);
+        EXPECT_TRUE(ErrorShown(r.box)) << DumpScreen(ui->Term());
+        ui->Key(kbEnter);
+        EXPECT_EQ(TTransferPanel::Lines()[0], r.panel);
+        EXPECT_TRUE(ui->Contains(r.panel)) << DumpScreen(ui->Term());
+        EXPECT_FALSE(ui->Contains("Done:"));
+        EXPECT_EQ(NameField().substr(0, 3 + std::strlen(r.file)), std::string("C:\\") + r.file);
+        EXPECT_EQ(CountField(), "     ");
+        EXPECT_EQ(Buttons(), "FDD");
+    }
+    Close();
+    Open();
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Not sent: HUGE.NC is too long") << "still so, reopened";
 }
 
 TEST_F(TransferDialogTest, StopLeavesTheRemainingCountAndInitStartsAfresh) {
@@ -443,7 +509,7 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         auto requestAfter = [&](TEvent e) { return RequestAfter(d, e); };
         EXPECT_EQ(requestAfter(TEvent{}), -1) << "idle: no empty events wanted";
         EXPECT_EQ(requestAfter(TEvent::Command(cmInitTransfer)), 0) << "the first byte goes now";
-        const int early = static_cast<int>(TransferEarlyMicros);
+        const int early = static_cast<int>(DelayWakeEarlyMicros());
         EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early)
             << "the strobe runs: back shortly before it ends";
         clock.Advance(Settings.StrobeDelay * 1000 - early);
@@ -453,7 +519,7 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         port->SetStatus(0x00);
         EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMicros) << "waiting for the controller: poll";
         EXPECT_EQ(requestAfter(TEvent::Key(kbDown)), ReadyPollMicros);
-        clock.Advance(ReadyPollSteadyMicros + 5'000);
+        clock.Advance(25'000);
         const int longer = requestAfter(TEvent{});
         EXPECT_GT(longer, ReadyPollMicros) << "a controller busy for long is polled less often";
         clock.Advance(1'000'000);
@@ -461,6 +527,98 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         port->SetStatus(0x08);
         EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early);
         EXPECT_EQ(requestAfter(TEvent::Command(cmStopTransfer)), -1);
+    });
+}
+
+// A controller that stays silent is looked at less and less often: the
+// loop comes back after a fiftieth of the time the line has been low (at
+// most 20 ms), so a silence of 30 s costs a few wake-ups a second, while a
+// controller back within 100 ms still gets its byte within 2.5 ms.
+TEST_F(TransferDialogTest, ASilentControllerIsPolledLessOftenTheLongerItIsSilent) {
+    LoadBytes({'A'});
+    ui->Call([this] {
+        TCncDialog d;
+        auto requestAfter = [&](TEvent e) { return RequestAfter(d, e); };
+        requestAfter(TEvent::Command(cmInitTransfer));
+        // Past the lead-in's first byte, to the wait for the line.
+        requestAfter(TEvent{});
+        clock.Advance(Settings.StrobeDelay * 1000);
+        requestAfter(TEvent{});
+        clock.Advance(Settings.NotLFDelay * 1000);
+        port->SetStatus(0x00);
+        requestAfter(TEvent{});
+        const uint64_t lowSince = clock.NowMicros();
+        struct Look {
+            uint64_t at, next; // since the line went low, microseconds
+        };
+        std::vector<Look> looks;
+        while (clock.NowMicros() - lowSince < 30'000'000) {
+            const int interval = requestAfter(TEvent{});
+            ASSERT_GT(interval, 0);
+            looks.push_back({clock.NowMicros() - lowSince,
+                             clock.NowMicros() - lowSince + static_cast<uint64_t>(interval)});
+            clock.Advance(static_cast<uint64_t>(interval));
+        }
+        EXPECT_LT(looks.size(), 2'000u) << "30 s of silence: a few looks a second, not 500";
+        for (const Look& l : looks) {
+            // A rise just after a look is seen at the next one.
+            if (l.at < 100'000) {
+                EXPECT_LE(l.next - l.at, 2'000u) << "low for " << l.at << " us";
+            }
+            EXPECT_LE(l.next - l.at, std::max<uint64_t>(ReadyPollMicros, l.at / 50))
+                << "within 2 % of the pause, after " << l.at << " us";
+        }
+        EXPECT_EQ(looks.back().next - looks.back().at, 20'000u) << "at most 20 ms";
+        StopTransfer();
+    });
+}
+
+// A controller busy for the same time after every strobe is ready at a
+// different moment after each wait: later after a short wait, earlier after
+// the long one of a line feed. The loop sleeps ahead only as long as that
+// busy time says, so the byte after a line feed still follows the rise of
+// the line within 2.5 ms.
+TEST_F(TransferDialogTest, ASteadyControllerGetsTheByteAfterALineFeedAsSoonAsItIsReady) {
+    // 20 ms after a line of 30 bytes, shorter than the controller's 30 ms.
+    Settings.IsLFDelay = 10;
+    constexpr unsigned kBusy = 30'000;
+    SimOptions options;
+    options.busy_us = kBusy;
+    UseSimController(options);
+    std::string text;
+    for (int line = 0; line < 4; ++line) text += std::string(30, 'A' + line) + "\n";
+    LoadBytes(std::vector<uint8_t>(text.begin(), text.end()));
+    ui->Call([&] {
+        TCncDialog d;
+        RequestAfter(d, TEvent::Command(cmInitTransfer));
+        std::vector<uint64_t> strobes; // when each strobe started
+        uint64_t lastRule = 0;         // the earliest the next byte may go, by the delays
+        std::vector<uint64_t> ruleAfter;
+        for (int step = 0; step < 100'000 && TransferState != tsIdle; ++step) {
+            const uint64_t before = sim->Strobes();
+            const int interval = RequestAfter(d, TEvent{});
+            if (sim->Strobes() > before) {
+                strobes.push_back(clock.NowMicros());
+                ruleAfter.push_back(lastRule);
+            }
+            if (interval < 0) break;
+            clock.Advance(static_cast<uint64_t>(std::max(interval, 1)));
+            if (TransferState == tsCharDelay)
+                lastRule = clock.NowMicros() + TransferDueInMicros();
+        }
+        ASSERT_EQ(strobes.size(), 16u + text.size() + 1);
+        int late = 0;
+        for (std::size_t i = 1; i < strobes.size(); ++i) {
+            const uint64_t rise = strobes[i - 1] + kBusy;
+            if (rise <= ruleAfter[i]) continue; // ready before the wait ended
+            if (strobes[i] - rise > 2'500) {
+                ++late;
+                ADD_FAILURE() << "byte " << i << " went out " << strobes[i] - rise
+                              << " us after the line rose";
+            }
+        }
+        EXPECT_EQ(late, 0);
+        StopTransfer();
     });
 }
 
@@ -474,7 +632,7 @@ TEST_F(TransferDialogTest, ASlowControllersWaitsEndAtTheirDeadlinesWithoutSpinni
         auto requestAfter = [&](TEvent e) { return RequestAfter(d, e); };
         const int strobe = static_cast<int>(Settings.StrobeDelay) * 1000;
         const int wait = static_cast<int>(Settings.NotLFDelay) * 1000;
-        const int early = static_cast<int>(TransferEarlyMicros);
+        const int early = static_cast<int>(DelayWakeEarlyMicros());
         constexpr uint64_t spell = 10'000;
         requestAfter(TEvent::Command(cmInitTransfer));
         // One byte: strobe, the wait after it, then the controller busy.

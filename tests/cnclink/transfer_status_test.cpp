@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,25 +80,50 @@ protected:
         return lines;
     }
 
-    // Runs the transfer to its end, taking the estimate when the file is a
-    // quarter, a half and three quarters out; then compares each with the
-    // time that was really left.
-    std::vector<std::pair<double, double>> EstimatesAt(const std::vector<double>& fractions) {
-        std::vector<std::pair<uint64_t, uint64_t>> taken; // (estimate, now)
+    // The time remaining as the panel shows it on the screen, in seconds.
+    double ShownRemaining() {
+        std::smatch m;
+        const std::string text = ui->Text();
+        static const std::regex shown("Remaining +([0-9]+):([0-9]{2})");
+        if (!std::regex_search(text, m, shown)) {
+            ADD_FAILURE() << "no time remaining on the screen:\n" << text;
+            return -1;
+        }
+        return std::stoi(m[1]) * 60.0 + std::stoi(m[2]);
+    }
+
+    struct Estimate {
+        double computed, shown, real; // seconds
+    };
+    // Runs the transfer to its end, taking the estimate (computed, and as
+    // the screen shows it) when the file is a quarter, a half and three
+    // quarters out; then sets beside each the time that was really left.
+    std::vector<Estimate> EstimatesAt(const std::vector<double>& fractions) {
+        std::vector<std::pair<Estimate, uint64_t>> taken; // (estimate, now)
         std::size_t next = 0;
         for (int i = 0; i < 2'000'000 && TransferState != tsIdle; ++i) {
             ui->IdlePasses(1);
             if (next < fractions.size() &&
                 ReadPos >= static_cast<uint16_t>(fractions[next] * FileSize)) {
-                taken.push_back({TransferRemainingMicros(), clock.NowMicros()});
+                taken.push_back(
+                    {{TransferRemainingMicros() / 1e6, ShownRemaining(), 0}, clock.NowMicros()});
                 ++next;
             }
         }
         EXPECT_EQ(TransferState, tsIdle);
-        std::vector<std::pair<double, double>> out;
-        for (auto [est, at] : taken)
-            out.push_back({est / 1e6, static_cast<double>(Standing.EndMicros - at) / 1e6});
+        std::vector<Estimate> out;
+        for (auto [est, at] : taken) {
+            est.real = static_cast<double>(Standing.EndMicros - at) / 1e6;
+            out.push_back(est);
+        }
         return out;
+    }
+    // What the screen shows is the computed estimate in whole seconds (a
+    // byte's step may lie between the two looks).
+    static void ExpectShownAsComputed(const std::vector<Estimate>& seen) {
+        for (const Estimate& e : seen)
+            EXPECT_NEAR(e.shown, e.computed, 0.55)
+                << "shown " << e.shown << " s, computed " << e.computed << " s, left " << e.real;
     }
 };
 
@@ -105,10 +131,11 @@ TEST_F(TransferStatusTest, TimeRemainingWithTheDefaultDelaysIsWithinOnePercent) 
     OpenAndStart(PartProgram(2000));
     const auto seen = EstimatesAt({0.25, 0.5, 0.75});
     ASSERT_EQ(seen.size(), 3u);
-    for (auto [est, real] : seen) {
-        EXPECT_NEAR(est, real, std::max(0.01 * real, 0.5))
-            << "estimate " << est << " s, left " << real;
+    for (const Estimate& e : seen) {
+        EXPECT_NEAR(e.computed, e.real, std::max(0.01 * e.real, 0.5))
+            << "estimate " << e.computed << " s, left " << e.real;
     }
+    ExpectShownAsComputed(seen);
 }
 
 TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
@@ -118,9 +145,11 @@ TEST_F(TransferStatusTest, TimeRemainingLearnsASlowControllersPace) {
     OpenAndStart(PartProgram(2000));
     const auto seen = EstimatesAt({0.1, 0.25, 0.5, 0.75});
     ASSERT_EQ(seen.size(), 4u);
-    for (auto [est, real] : seen) {
-        EXPECT_NEAR(est, real, 0.05 * real) << "estimate " << est << " s, left " << real;
+    for (const Estimate& e : seen) {
+        EXPECT_NEAR(e.computed, e.real, 0.05 * e.real)
+            << "estimate " << e.computed << " s, left " << e.real;
     }
+    ExpectShownAsComputed(seen);
 }
 
 TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
@@ -149,8 +178,78 @@ TEST_F(TransferStatusTest, PanelSaysWhatTheTransferDoes) {
     ui->IdlePasses(3);
     l = TTransferPanel::Lines();
     EXPECT_EQ(l[0], "Controller not ready for 3 s");
-    EXPECT_EQ(l[5], "(byte 1, line 1)");
+    EXPECT_EQ(l[5], "(lead-in byte 1 of 16)") << "stuck from the start: no file byte is due";
     EXPECT_TRUE(ui->Contains("Controller not ready for 3 s"));
+    // Stuck again inside the file: the byte and the line it waits to send.
+    sim->FollowTiming();
+    sim->SetReady(true);
+    for (int i = 0; i < 100000 && ReadPos < 50; ++i) ui->IdlePasses(1);
+    sim->SetReady(false);
+    for (int i = 0; i < 100 && TransferState != tsSendByte; ++i) ui->IdlePasses(1);
+    clock.Advance(3'200'000);
+    ui->IdlePasses(3);
+    EXPECT_EQ(TTransferPanel::Lines()[5], "(byte " + std::to_string(ReadPos + 1) + ", line 2)");
+    ui->Call([] { StopTransfer(); });
+}
+
+// A transfer stands still while its dialog is closed: the time it was
+// closed is no sending time, nor time the controller kept it waiting.
+TEST_F(TransferStatusTest, TheTimeTheDialogWasClosedIsNotCounted) {
+    auto reopen = [this] {
+        ui->Exec([] { Application->ExecuteDialog(new TCncDialog(), nullptr); });
+    };
+    OpenAndStart(PartProgram(100));
+    ui->IdlePasses(20);
+    ui->Key(kbEsc);
+    const uint64_t before = TransferElapsedMicros();
+    clock.Advance(60'000'000);
+    EXPECT_EQ(TransferElapsedMicros(), before) << "paused";
+    reopen();
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    ASSERT_EQ(TransferState, tsIdle);
+    EXPECT_LT(TransferElapsedMicros(), 5'000'000u);
+    // About 1.4 s of sending; the minute it stood still is not in it.
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(0, 22), "Done: 100 bytes in 0:0");
+    EXPECT_EQ(Fields(LogLines().back())[6].substr(0, 3), "0:0") << "the log's duration too";
+
+    SimOptions stuck;
+    stuck.stuck = true;
+    UseSimController(stuck);
+    ui->Call([] { StartTransfer(); });
+    ui->IdlePasses(3);
+    clock.Advance(2'400'000);
+    ui->IdlePasses(3);
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Controller not ready for 2 s");
+    ui->Key(kbEsc);
+    clock.Advance(60'000'000);
+    reopen();
+    ui->IdlePasses(3);
+    EXPECT_EQ(TTransferPanel::Lines()[0], "Controller not ready for 2 s") << "not 62";
+    EXPECT_EQ(TTransferPanel::Lines()[3].substr(0, 13), "Elapsed   0:0");
+    ui->Call([] { StopTransfer(); });
+}
+
+// One byte is one byte, in the log and on the panel.
+TEST_F(TransferStatusTest, AOneByteFileIsOneByte) {
+    OpenAndStart("%");
+    for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+    EXPECT_EQ(Fields(LogLines().back())[3], "1 byte");
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(0, 12), "Done: 1 byte");
+    EXPECT_EQ(TTransferPanel::Lines()[0].substr(12, 4), " in ");
+}
+
+// The delays the transmitter waits are shown as they are, however large
+// (a settings file may hold any 16-bit value).
+TEST_F(TransferStatusTest, PanelShowsTheDelaysInEffectInFull) {
+    Settings.StrobeDelay = 51558;
+    Settings.IsLFDelay = 65535;
+    OpenAndStart(PartProgram(100));
+    ui->IdlePasses(2);
+    EXPECT_EQ(TTransferPanel::Lines()[5], "Delays 51558 / 9 / 65535 ms");
+    EXPECT_TRUE(ui->Contains("Delays 51558 / 9 / 65535 ms")) << ui->Text();
+    Settings.NotLFDelay = 999;
+    ui->IdlePasses(1);
+    EXPECT_TRUE(ui->Contains("Delays 51558 / 999 / 65535 ms")) << "a change shows at once";
     ui->Call([] { StopTransfer(); });
 }
 
@@ -209,8 +308,39 @@ TEST_F(TransferStatusTest, TheLogKeepsItsLastThousandLinesAndSaysWhenItCannotBeW
     OpenAndStart(PartProgram(30));
     for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
     EXPECT_EQ(TransferState, tsIdle) << "a log that cannot be written never stops a transfer";
-    EXPECT_EQ(TransferLogError.rfind("Log not written: ", 0), 0u) << TransferLogError;
+    EXPECT_EQ(TransferLogError, "Log not written: Path not found");
     EXPECT_TRUE(ui->Contains("Log not written")) << ui->Text();
+
+    // The reason in full, below the end's own line, however long it is.
+    ProgramDir = "C:\\";
+    ASSERT_EQ(unlink((C + "/VARDLINK.log").c_str()), 0);
+    ASSERT_EQ(mkdir((C + "/VARDLINK.log").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("LOOP", (C + "/LOOP").c_str()), 0);
+    const struct {
+        const char* make;
+        std::string reason;
+    } cases[] = {
+        {"directory", "Log not written: It is a directory"},
+        {"loop", "Log not written: Cannot follow the link: Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.make);
+        if (std::string(c.make) == "loop") {
+            ASSERT_EQ(rmdir((C + "/VARDLINK.log").c_str()), 0);
+            ASSERT_EQ(symlink("LOOP", (C + "/VARDLINK.log").c_str()), 0);
+        }
+        ui->Call([] { StartTransfer(); });
+        for (int i = 0; i < 100 && TransferState != tsIdle; ++i) ui->IdlePasses(200);
+        EXPECT_EQ(TransferLogError, c.reason);
+        const auto l = TTransferPanel::Lines();
+        EXPECT_EQ(l[0].rfind("Done: ", 0), 0u) << l[0];
+        std::string shown;
+        for (std::size_t i = 1; i < l.size(); ++i) {
+            EXPECT_LE(l[i].size(), 31u) << "fits the panel";
+            if (!l[i].empty()) shown += (shown.empty() ? "" : " ") + l[i];
+        }
+        EXPECT_EQ(shown, c.reason);
+    }
 }
 
 // The panel's figures come from the file as walked once at the start; at

@@ -144,4 +144,29 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, hostPath.c_str(), times, 0), 0) << hostPath;
     }
     std::string Screen() { return DumpScreen(ui->Term()); }
+
+    // Answers every box the operation asks with Enter, as an operator who
+    // trusts it would, and gives what the boxes said; stops when it has ended.
+    std::string AnswerAll(int limit = 8) {
+        std::string seen;
+        for (int i = 0; i < limit && !ended; ++i) {
+            seen += Screen();
+            ui->Key(kbEnter);
+        }
+        EXPECT_TRUE(ended) << "still asking after " << limit << " answers\n" << Screen();
+        return seen;
+    }
+    // Focuses the left panel's entry shown under that name, without listing
+    // again: the operator acts on what is on the screen.
+    void FocusShown(const std::string& name) {
+        bool found = false;
+        ui->Call([&] {
+            for (int i = 0; i < LeftPanel->Entries->Count(); ++i)
+                if (EntryFullName(*LeftPanel->Entries->ItemAt(i)) == name) {
+                    LeftPanel->FocusItem(i);
+                    found = true;
+                }
+        });
+        ASSERT_TRUE(found) << name << " in " << Listing(LeftPanel);
+    }
 };

@@ -201,10 +201,10 @@ TEST_F(EntryOpsTest, RenameNeedsANameAndKeepsTheFocusedPlace) {
     ExpectErrorThenDone({"File Must Has A Name!"});
 
     Op(foRename);
-    ui->Type("0123456789ABCDEF"); // the box takes 12 characters
+    ui->Type("01234567.ABCDEF"); // the box takes 12 characters
     ui->Key(kbEnter);
     ASSERT_TRUE(ended) << Screen();
-    EXPECT_TRUE(HostExists(C + "/0123456789AB"));
+    EXPECT_TRUE(HostExists(C + "/01234567.ABC"));
     int focused = -1;
     ui->Call([&] { focused = LeftPanel->Focused; });
     EXPECT_EQ(focused, 1);

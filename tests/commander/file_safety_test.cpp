@@ -21,30 +21,6 @@ namespace {
 
 class FileSafetyTest : public CommanderOpsTest {
 protected:
-    // Answers every box the operation asks with Enter (OK), as an operator
-    // who trusts it would, noting what they said; stops when it has ended.
-    std::string AnswerAll(int limit = 8) {
-        std::string seen;
-        for (int i = 0; i < limit && !ended; ++i) {
-            seen += Screen();
-            ui->Key(kbEnter);
-        }
-        EXPECT_TRUE(ended) << "still asking after " << limit << " answers\n" << Screen();
-        return seen;
-    }
-    // Focuses the left panel's entry of that name without listing again: the
-    // operator acts on what is on the screen.
-    void FocusShown(const std::string& name) {
-        bool found = false;
-        ui->Call([&] {
-            for (int i = 0; i < LeftPanel->Entries->Count(); ++i)
-                if (EntryFullName(*LeftPanel->Entries->ItemAt(i)) == name) {
-                    LeftPanel->FocusItem(i);
-                    found = true;
-                }
-        });
-        ASSERT_TRUE(found) << name << " in " << Listing(LeftPanel);
-    }
     std::set<std::string> Folders(const std::string& root) {
         std::set<std::string> out;
         std::function<void(const std::string&)> walk = [&](const std::string& rel) {

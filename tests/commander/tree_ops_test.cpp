@@ -252,6 +252,8 @@ TEST_F(TreeOpsTest, HiddenDirectoriesAndLinksAreNeitherCopiedNorDeleted) {
     ShowIn("C:\\", "D:\\BAK\\");
     StartCopy("SRC");
     Answer("in 1 directories and 1 files?");
+    // The link (it leads out of the drive) is counted among what was left.
+    Answer("1 special entries skipped");
     ASSERT_TRUE(ended) << Screen();
     EXPECT_TRUE(HostExists(D + "/BAK/SRC/A.NC"));
     EXPECT_FALSE(HostExists(D + "/BAK/SRC/.HID"));
@@ -275,7 +277,9 @@ TEST_F(TreeOpsTest, TargetThatIsALinkToADirectoryReceivesNothing) {
     File(C + "/SRC/A.NC", "new");
     Dir(D + "/ELSE");
     ASSERT_EQ(symlink((D + "/ELSE").c_str(), (D + "/SRC").c_str()), 0);
-    StartCopy("SRC");
+    // Refused before any question: nothing can go into it.
+    FocusLeft("SRC");
+    Op(foCopy);
     for (int i = 0; i < 3 && !ui->Contains("Cannot Create Directory:"); ++i) ui->Key(kbEnter);
     ASSERT_TRUE(ui->Contains("Cannot Create Directory:")) << Screen();
     EXPECT_TRUE(ui->Contains("D:\\SRC"));

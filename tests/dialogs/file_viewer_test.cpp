@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "dialogs/file_viewer.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
+#include "platform/dos/own_files.h"
 #include "program/program_state.h"
 #include "tests/platform/dos/dos_fixture.h"
 #include "tests/support/screen_compare.h"
@@ -464,6 +466,23 @@ TEST_F(FileWindowTest, HelpShowsTheProgramsHelpFile) {
     EXPECT_FALSE(ui.Contains("vardlink help"));
 }
 
+// The help file is the program's own, not a file on a drive: a link in its
+// place is followed out of every drive (a package keeps it elsewhere).
+TEST_F(FileWindowTest, HelpBehindALinkOutOfTheDrivesIsShown) {
+    const std::string share = Base + "/share"; // on no drive
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    WriteHost(share + "/VARDLINK.hlp", "help from elsewhere\r\n");
+    ASSERT_EQ(symlink((share + "/VARDLINK.hlp").c_str(), (C + "/VARDLINK.hlp").c_str()), 0);
+    RegisterOwnFile(ProgramDir + "VARDLINK.hlp");
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_FALSE(ui.Contains("Help File Not Founded!")) << DumpScreen(ui.Term());
+    EXPECT_EQ(TextRow(0), Pad("help from elsewhere")) << DumpScreen(ui.Term());
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+    ForgetOwnFiles();
+}
+
 TEST_F(FileWindowTest, HelpWithoutTheHelpFileSaysSoAndOpensNothing) {
     Run([] { ShowProgramHelp(); });
     ASSERT_FALSE(Returned);
@@ -530,6 +549,18 @@ TEST_F(HelpFiles, ArePlainTextThatFits78Columns) {
         TFileViewer v(TRect(0, 0, 78, 21), nullptr, nullptr, "C:\\HELP.TXT");
         EXPECT_EQ(v.FileLines->Count(), lines) << name;
         EXPECT_LE(v.Limit.X, 78) << name;
+    }
+}
+
+// The viewer shows text as it stands: a hot letter marked as in a button's
+// title ("Load~F~ile") would show its tildes to the operator.
+TEST_F(HelpFiles, HoldNoHotLetterMarkup) {
+    const std::regex markup("~[^~ \\r\\n]{1,3}~");
+    for (const char* name : {"VARDLINK.hlp", "VivEvuz.hlp"}) {
+        const std::string text = Load(DataDir() + name);
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, markup))
+            << name << ": \"" << m.str() << "\" at byte " << m.position();
     }
 }
 

@@ -14,13 +14,14 @@ FULL_A=$E2E_TMP/full-a
 FULL_B=$E2E_TMP/full-b
 mkdir -p "$FULL_A" "$FULL_B" "$E2E_TMP/c"
 if ! mount -t tmpfs -o size=512k tmpfs "$FULL_A" 2>"$E2E_TMP/mount.err"; then
-    echo "SKIP: cannot mount a tmpfs ($(cat "$E2E_TMP/mount.err"))"
-    exit 0
+    echo "SKIPPED: files_full_disk: cannot mount a tmpfs, which needs root ($(tr "\n" " " <"$E2E_TMP/mount.err"))"
+    exit 77
 fi
-if ! mount -t tmpfs -o size=4m tmpfs "$FULL_B" 2>"$E2E_TMP/mount.err"; then
+# Room for the program (a sanitized build's is large) and a little more.
+if ! mount -t tmpfs -o size=$(($(stat -c %s "$BIN") / 1024 + 1024))k tmpfs "$FULL_B" 2>"$E2E_TMP/mount.err"; then
     umount "$FULL_A"
-    echo "SKIP: cannot mount a tmpfs ($(cat "$E2E_TMP/mount.err"))"
-    exit 0
+    echo "SKIPPED: files_full_disk: cannot mount a tmpfs, which needs root ($(tr "\n" " " <"$E2E_TMP/mount.err"))"
+    exit 77
 fi
 unmount_all() {
     tmux kill-session -t "$E2E_SESSION" 2>/dev/null
@@ -33,7 +34,8 @@ unmount_all() {
 trap unmount_all EXIT
 
 # Fills a tmpfs to the last block.
-fill() { head -c 8000000 /dev/zero > "$1/FILLER.BIN" 2>/dev/null; }
+# (The tmpfs's size is what ends the write.)
+fill() { cat /dev/zero > "$1/FILLER.BIN" 2>/dev/null || true; }
 
 # ---- (a) the commander's overwrite ----
 head -c 200000 /dev/urandom > "$E2E_TMP/c/PROG.NC"

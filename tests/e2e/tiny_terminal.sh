@@ -33,7 +33,7 @@ for size in "1 1" "2 3" "40 12" "1 1" "80 25"; do
     # shellcheck disable=SC2086
     resize $size
 done
-e2e_wait 'Alt-D CNCDialog +F10 Menu' 5
+e2e_wait '^ F1 Help *$' 5
 capture >"$E2E_TMP/after"
 if ! cmp -s "$E2E_TMP/before" "$E2E_TMP/after"; then
     diff "$E2E_TMP/before" "$E2E_TMP/after" | cat -v | head -20

@@ -22,7 +22,7 @@ e2e_wait '^║G01 X10' 5
 e2e_keys M-f
 e2e_wait 'DOS shell' 5
 e2e_keys d
-e2e_wait 'Type EXIT to return' 10
+e2e_wait 'Type exit to return' 10
 sleep 0.5
 e2e_line 'stty ixon; stty -a | grep -o -- "-\?ixon" | head -1; echo SHELL-DONE'
 e2e_wait '^SHELL-DONE' 10

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +68,19 @@ bool Inside(const std::string& path, const std::string& root) {
     return path == root || path.compare(0, root.size() + 1, root + "/") == 0;
 }
 
+// Another entry of the same folder whose name differs only in case.
+bool HasCaseTwin(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = path.substr(0, slash), leaf = path.substr(slash + 1);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool twin = false;
+    while (dirent* e = readdir(d))
+        if (leaf != e->d_name && strcasecmp(leaf.c_str(), e->d_name) == 0) twin = true;
+    closedir(d);
+    return twin;
+}
+
 // The real path of what a host path names, or of the folder it would be
 // created in when it is not there.
 std::string RealPathOf(const std::string& path) {
@@ -94,12 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(real.empty() || Inside(real, root), detail + ": really " + real);
         } else {
             // Not there as far as the program is concerned. Where the host
-            // still has an entry of that name, it is a link out of the drive,
-            // and a create through the name must be refused, or it would
-            // land wherever the link points.
+            // still has an entry of that name, it is a link out of the drive
+            // or one of two names equal but for case (each listed under an
+            // alias of its own, so the typed DOS name is neither's), and a
+            // create through the name must be refused: it would land
+            // wherever the link points, or make a third twin.
             struct stat st {};
             if (lstat(r.HostPath.c_str(), &st) == 0) {
-                FUZZ_CHECK(S_ISLNK(st.st_mode), detail + ": said missing, but it is there");
+                FUZZ_CHECK(S_ISLNK(st.st_mode) || HasCaseTwin(r.HostPath),
+                           detail + ": said missing, but it is there");
                 DosFile f;
                 FUZZ_CHECK(f.Create(typed) != 0,
                            detail + ": a create went through a link out of the drive");

@@ -22,7 +22,8 @@ std::string Describe(const TermEvent& e) {
            std::to_string(e.CharCode) + " shift " + std::to_string(e.ShiftState) + " at " +
            std::to_string(e.X) + "," + std::to_string(e.Y) + " buttons " +
            std::to_string(e.Buttons) + (e.DoubleClick ? " double" : "") + " wheel " +
-           std::to_string(e.Wheel) + "}";
+           std::to_string(e.Wheel) + (e.Kind == TermEventKind::Paste ? " paste " + e.Text : "") +
+           "}";
 }
 
 std::string Describe(const std::vector<TermEvent>& events) {
@@ -34,7 +35,7 @@ std::string Describe(const std::vector<TermEvent>& events) {
 bool Same(const TermEvent& a, const TermEvent& b) {
     return a.Kind == b.Kind && a.KeyCode == b.KeyCode && a.CharCode == b.CharCode &&
            a.ShiftState == b.ShiftState && a.X == b.X && a.Y == b.Y && a.Buttons == b.Buttons &&
-           a.DoubleClick == b.DoubleClick && a.Wheel == b.Wheel;
+           a.DoubleClick == b.DoubleClick && a.Wheel == b.Wheel && a.Text == b.Text;
 }
 
 bool Same(const std::vector<TermEvent>& a, const std::vector<TermEvent>& b) {

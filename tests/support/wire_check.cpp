@@ -11,6 +11,10 @@ using Segment = WireRules::Segment;
 
 constexpr uint8_t kRest = 0x0E, kStrobe = 0x06, kInit = 0x08, kInitDone = 0x0C;
 constexpr uint8_t kReadyBit = 0x08;
+// The control register's pins (strobe, auto feed, init, select in). The
+// bits above them are the port's own settings, not lines to the
+// controller: a driver that owns an interrupt sets bit 4 in every write.
+constexpr uint8_t kControlPins = 0x0F;
 constexpr unsigned kLeadIn = 16;
 constexpr unsigned kInitPulseUs = 50;
 constexpr unsigned kPortTestStrobeUs = 1000, kPortTestAfterUs = 9000; // fixed, not the settings
@@ -75,6 +79,7 @@ public:
                              " accesses), first a " + Describe(0));
             return report_;
         }
+        if (rules_.control_extra) ControlExtra(*rules_.control_extra);
         if (rules_.rest_at_open) Opening();
         bool rest_at_exit = false;
         while (i_ < a_.size()) {
@@ -103,7 +108,11 @@ public:
 
 private:
     bool Is(std::size_t k, Kind kind, int value = -1) const {
-        return k < a_.size() && a_[k].kind == kind && (value < 0 || a_[k].value == value);
+        return k < a_.size() && a_[k].kind == kind && (value < 0 || Value(k) == value);
+    }
+    // What the access put on the lines, or read.
+    uint8_t Value(std::size_t k) const {
+        return a_[k].kind == Kind::kControl ? a_[k].value & kControlPins : a_[k].value;
     }
 
     std::string Describe(std::size_t k) const {
@@ -142,14 +151,29 @@ private:
             report_.least_margin_us = margin;
             report_.least_margin_what = what;
         }
+        if (!report_.most_margin_us || margin > *report_.most_margin_us) {
+            report_.most_margin_us = margin;
+            report_.most_margin_what = what;
+        }
+    }
+
+    void ControlExtra(uint8_t extra) {
+        for (std::size_t k = 0; k < a_.size(); ++k) {
+            const uint8_t above = a_[k].value & static_cast<uint8_t>(~kControlPins);
+            if (a_[k].kind == Kind::kControl && above != extra) {
+                Fault(k, Describe(k) + " carries " + Hex(above) + " above the pins, expected " +
+                             Hex(extra));
+                return;
+            }
+        }
     }
 
     // The driver's own writes when the port is claimed, then the program's
     // rest value.
     void Opening() {
         constexpr int kClaimWrites = 4;
-        for (int k = 0; k < kClaimWrites && Is(i_, Kind::kControl) && a_[i_].value != kRest &&
-                        a_[i_].value != kInit && a_[i_].value != kStrobe;
+        for (int k = 0; k < kClaimWrites && Is(i_, Kind::kControl) && Value(i_) != kRest &&
+                        Value(i_) != kInit && Value(i_) != kStrobe;
              ++k)
             ++i_;
         if (Is(i_, Kind::kControl, kRest)) {
@@ -285,12 +309,13 @@ private:
         unsigned steps = 0;
         std::size_t previous_end = kNone;
         while (Is(i_, Kind::kData) && !Is(i_ + 1, Kind::kData)) {
-            // Start pressed again: the count begins anew.
-            if (steps > 0 && a_[i_].value == 0xFE) break;
+            const uint8_t want = static_cast<uint8_t>(~(steps + 1));
+            // Start pressed again: the count begins anew. After 256 steps
+            // the counter has wrapped through 0 and FEh is its next step.
+            if (steps > 0 && a_[i_].value == 0xFE && want != 0xFE) break;
             ++steps;
             const std::string name = "port test step " + std::to_string(steps);
             const std::size_t data = i_;
-            const uint8_t want = static_cast<uint8_t>(~steps);
             if (a_[i_].value != want)
                 Fault(data, name + " wrote " + Hex(a_[i_].value) + ", expected " + Hex(want));
             ++i_;
@@ -310,7 +335,8 @@ private:
             previous_end = rest;
         }
         report_.port_test_steps += steps;
-        if (rules_.port_test_steps && steps != *rules_.port_test_steps)
+        // The counter shows the steps modulo 256.
+        if (rules_.port_test_steps && steps % 256 != *rules_.port_test_steps % 256)
             Fault(kNone, "the port test made " + std::to_string(steps) +
                              " steps; its counter showed " +
                              std::to_string(*rules_.port_test_steps));
@@ -415,6 +441,9 @@ std::string WireReport::Figures() const {
     if (least_margin_us)
         text += ", least wait margin " + std::to_string(*least_margin_us) + " us (" +
                 least_margin_what + ")";
+    if (most_margin_us)
+        text += ", longest excess " + std::to_string(*most_margin_us) + " us (" +
+                most_margin_what + ")";
     return text;
 }
 

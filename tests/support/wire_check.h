@@ -13,7 +13,7 @@
 struct PortAccess {
     enum class Kind { kData, kStatus, kControl }; // data and control written, status read
     Kind kind;
-    uint8_t value;
+    uint8_t value;       // as recorded; of a control write only bits 0-3 are pins
     uint64_t micros;     // the source's clock
     int ready = -1;      // the ready line's level, where the source knows it and has no reads
     int source_line = 0; // for messages; 0 when the source has no lines
@@ -57,6 +57,9 @@ struct WireRules {
     bool check_waits = true;
     // The program must not touch the port at all (it refused to start).
     bool untouched = false;
+    // The bits above the pins that every control write carries, where the
+    // source shows the driver's own (an interrupt enabled sets bit 4).
+    std::optional<uint8_t> control_extra;
 };
 
 struct WireReport {
@@ -67,6 +70,10 @@ struct WireReport {
     // The least by which a wait exceeded its setting, in microseconds.
     std::optional<int64_t> least_margin_us;
     std::string least_margin_what;
+    // The most by which a wait exceeded its setting: a program that waits
+    // far longer than asked shows here.
+    std::optional<int64_t> most_margin_us;
+    std::string most_margin_what;
 
     bool Ok() const { return faults.empty(); }
     // One line of figures.

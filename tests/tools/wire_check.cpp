@@ -3,7 +3,7 @@
 //   wire_check (--sim-log FILE | --qemu-trace FILE [--since SECONDS] [--until SECONDS])
 //              [--file PART] [--delays STROBE,NOTLF,ISLF]
 //              [--expect transfer,port-test] [--port-test-steps N]
-//              [--rest-at-open] [--no-waits] [--untouched]
+//              [--rest-at-open] [--no-waits] [--untouched] [--control-extra HH]
 // Exit 0 when every rule holds, 1 when one does not, 2 on bad input.
 #include "tests/support/wire_check.h"
 
@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
             rules.check_waits = false;
         } else if (arg == "--untouched") {
             rules.untouched = true;
+        } else if (arg == "--control-extra" && value(&v)) {
+            char* end = nullptr;
+            const unsigned long bits = std::strtoul(v.c_str(), &end, 16);
+            if (v.empty() || *end != '\0' || bits > 0xFF || (bits & 0x0F))
+                return Usage("--control-extra takes the bits above the pins in hex, not " + v);
+            rules.control_extra = static_cast<uint8_t>(bits);
         } else {
             return Usage("unknown or incomplete argument " + arg);
         }

@@ -1,6 +1,9 @@
 #!/bin/busybox sh
 # /init of the test machine: mounts what the program and the drivers need,
 # then runs the scenario on the serial console.
+# The first word, so that the host can tell a kernel that never ran /init
+# from a scenario that did not start.
+echo "@@ init"
 /bin/busybox --install -s /bin
 mount -t proc proc /proc
 mount -t sysfs sys /sys

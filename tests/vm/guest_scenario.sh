@@ -50,9 +50,41 @@ pause "$case"
 chmod 600 /dev/parport0
 chgrp root /dev/parport0
 
-# Nothing touches the port while the guest waits for the host, so the
-# host's clock at its answer divides the trace: before it the drivers'
-# probing, after it the program alone.
+# A second copy of the program holds the port while it sends a long
+# program; SIGTERM ends it at the end of a byte.
+head -c 7000 /dev/zero | tr '\0' 'A' >/tmp/LONG.NC
+VARDLINK_PORT=/dev/parport0 $prog send --anyway /tmp/LONG.NC >/dev/null 2>&1 &
+holder=$!
+sleep 1
+case=held-by-program
+run env VARDLINK_PORT=/dev/parport0 $prog
+pause "$case"
+kill $holder
+wait $holder
+
+# The sessions. Nothing touches the port while the guest waits for the
+# host, so the host's clock at its answer divides the trace: before it the
+# drivers' probing, after it the program alone.
 case=session
 run env VARDLINK_PORT=/dev/parport0 $prog
+pause "$case"
+
+# The port as a real PC has it: the driver's defaults, with the interrupt
+# the firmware reports (the driver then adds its enable bit to every
+# control write). And delays of the settings file's own, not the defaults.
+rmmod ppdev
+rmmod parport_pc
+insmod $mods/parport_pc.ko
+insmod $mods/ppdev.ko
+cp /work/settings/VARDLINK.ini /opt/vardlink/VARDLINK.ini
+case=settings
+run env VARDLINK_PORT=/dev/parport0 $prog
+pause "$case"
+rm /opt/vardlink/VARDLINK.ini
+
+# A part program sent from the command line, as a script or a
+# post-processor sends it.
+case=send
+run env VARDLINK_PORT=/dev/parport0 $prog send --anyway PART.NC
+pause "$case"
 step "done"

@@ -29,9 +29,14 @@ constexpr uint8_t kAfter = 0x00;                    // the buffer byte after the
 struct TraceBuilder {
     std::vector<PortAccess> a;
     uint64_t t = 1'000'000;
+    // The waits the program makes (the default settings, 15 us late).
+    uint64_t strobe_us = 1'015, not_lf_us = 9'000, is_lf_us = 35'000;
+    // What the driver adds to every control write (an interrupt enabled).
+    uint8_t control_extra = 0;
 
     void Put(Kind kind, uint8_t value, uint64_t after_us = 20) {
         t += after_us;
+        if (kind == Kind::kControl) value |= control_extra;
         a.push_back({kind, value, t});
     }
     void Transfer(const std::vector<uint8_t>& file) {
@@ -49,9 +54,9 @@ struct TraceBuilder {
             Put(Kind::kData, WireByte(b));
             Put(Kind::kControl, 0x06);
             Put(Kind::kControl, 0x06);
-            Put(Kind::kControl, 0x0E, 1000 + 15);
+            Put(Kind::kControl, 0x0E, strobe_us);
             Put(Kind::kControl, 0x0E);
-            wait = b == 0x0A ? (line / 20 + 1) * 35'000 : 9'000;
+            wait = b == 0x0A ? (line / 20 + 1) * is_lf_us : not_lf_us;
             line = b == 0x0A ? 0 : static_cast<uint8_t>(line + 1);
         }
     }
@@ -62,8 +67,8 @@ struct TraceBuilder {
             Put(Kind::kControl, 0x0E, 1'020);
         }
     }
-    static TraceBuilder Run() {
-        TraceBuilder b;
+    static TraceBuilder Run() { return Run(TraceBuilder()); }
+    static TraceBuilder Run(TraceBuilder b) {
         b.Put(Kind::kControl, 0x0C); // the driver's claim
         b.Put(Kind::kControl, 0x0C);
         b.Put(Kind::kControl, 0x0E); // the program's rest at open
@@ -290,6 +295,94 @@ TEST(WireCheckTest, ARunOtherThanTheOneExpectedIsRefused) {
     rules.port_test_steps = 6;
     EXPECT_THAT(AllFaults(CheckWire(TraceBuilder::Run().Trace(), rules)),
                 HasSubstr("the port test made 5 steps; its counter showed 6"));
+}
+
+// The port test's counter is a byte: after 255 steps (00h on the data
+// lines) comes 0 (FFh), then 1 (FEh) again, as in one long run; only a
+// FEh before the wrap is a new Start.
+TEST(WireCheckTest, APortTestOfMoreThan256StepsIsOneRun) {
+    for (unsigned steps : {255u, 256u, 257u, 600u}) {
+        TraceBuilder b;
+        b.Put(Kind::kControl, 0x0E);
+        b.PortTest(steps);
+        b.Put(Kind::kControl, 0x0E, 50'000);
+        WireRules rules;
+        rules.rest_at_open = true;
+        rules.expect = {Segment::kPortTest};
+        rules.port_test_steps = steps % 256; // what the counter shows
+        const WireReport report = CheckWire(b.Trace(), rules);
+        EXPECT_THAT(report.faults, IsEmpty()) << steps << " steps\n" << AllFaults(report);
+        EXPECT_EQ(report.port_test_steps, steps);
+    }
+    // Start pressed again after 10 steps, then 3 more: two runs.
+    TraceBuilder b;
+    b.Put(Kind::kControl, 0x0E);
+    b.PortTest(10);
+    b.PortTest(3);
+    b.Put(Kind::kControl, 0x0E, 50'000);
+    WireRules rules;
+    rules.rest_at_open = true;
+    rules.expect = {Segment::kPortTest, Segment::kPortTest};
+    EXPECT_THAT(CheckWire(b.Trace(), rules).faults, IsEmpty());
+    rules.port_test_steps = 3;
+    EXPECT_THAT(AllFaults(CheckWire(b.Trace(), rules)),
+                HasSubstr("the port test made 10 steps; its counter showed 3"));
+}
+
+// Waits are held to the delays in effect: a program that kept the default
+// delays while the settings asked for others is refused, and the report
+// tells the longest excess over a setting.
+TEST(WireCheckTest, WaitsAreJudgedByTheDelaysInEffect) {
+    WireRules asked = Rules();
+    asked.strobe_ms = 3;
+    asked.not_lf_ms = 5;
+    asked.is_lf_ms = 50;
+    const WireReport defaults = CheckWire(TraceBuilder::Run().Trace(), asked);
+    EXPECT_THAT(AllFaults(defaults), HasSubstr("byte 1's strobe lasted 1015 us, less than its 3000 us"));
+    EXPECT_THAT(AllFaults(defaults),
+                HasSubstr("the wait after byte 19 lasted 35030 us, less than its 50000 us"));
+
+    TraceBuilder b;
+    b.strobe_us = 3'010;
+    b.not_lf_us = 5'000;
+    b.is_lf_us = 50'000;
+    const WireReport obeyed = CheckWire(TraceBuilder::Run(b).Trace(), asked);
+    EXPECT_THAT(obeyed.faults, IsEmpty()) << AllFaults(obeyed);
+    ASSERT_TRUE(obeyed.most_margin_us);
+    // The port test's fixed 9 ms wait, 50 us late, is the longest excess.
+    EXPECT_EQ(*obeyed.most_margin_us, 50) << obeyed.most_margin_what;
+    EXPECT_THAT(obeyed.Figures(), HasSubstr("longest excess 50 us (the wait after port test step"));
+
+    // Waits far longer than asked pass, and show as the longest excess.
+    b.not_lf_us = 9'000;
+    const WireReport slow = CheckWire(TraceBuilder::Run(b).Trace(), asked);
+    EXPECT_THAT(slow.faults, IsEmpty()) << AllFaults(slow);
+    EXPECT_EQ(slow.most_margin_us.value_or(0), 4'030) << slow.most_margin_what;
+}
+
+// A port whose driver owns an interrupt sets the interrupt-enable bit 4 in
+// every control write; only the pins are the controller's business.
+TEST(WireCheckTest, ControlBitsAboveThePinsAreNotJudged) {
+    TraceBuilder b;
+    b.control_extra = 0x10;
+    WireReport report = CheckWire(TraceBuilder::Run(b).Trace(), Rules());
+    EXPECT_THAT(report.faults, IsEmpty()) << AllFaults(report);
+    EXPECT_EQ(report.transfers, 1u);
+    EXPECT_EQ(report.port_test_steps, 5u);
+
+    // Where the driver's bits are known, a run without them is not the run
+    // under that driver.
+    WireRules withInterrupt = Rules();
+    withInterrupt.control_extra = 0x10;
+    EXPECT_THAT(CheckWire(TraceBuilder::Run(b).Trace(), withInterrupt).faults, IsEmpty());
+    EXPECT_THAT(AllFaults(CheckWire(TraceBuilder::Run().Trace(), withInterrupt)),
+                HasSubstr("access 1: control write 0Ch carries 00h above the pins, expected 10h"));
+
+    // A wrong pin is still wrong with bit 4 set: the strobe's line not
+    // raised (0Eh in place of 06h) in the first byte.
+    TraceBuilder bad = TraceBuilder::Run(b);
+    bad.a[bad.Find(Kind::kControl, 0x16)].value = 0x1E;
+    EXPECT_THAT(AllFaults(CheckWire(bad.Trace(), Rules())), HasSubstr("byte 1: no strobe (06h)"));
 }
 
 // The other source: the simulated controller's log, as the real

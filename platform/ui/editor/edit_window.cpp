@@ -15,7 +15,7 @@ TEditWindow::TEditWindow(const TRect& bounds, const std::string& fileName, short
     auto* v = new TScrollBar(TRect(Size.X - 1, 1, Size.X, Size.Y - 1));
     v->Hide();
     Insert(v);
-    auto* ind = new TIndicator(TRect(2, Size.Y - 1, 16, Size.Y));
+    auto* ind = new TIndicator(TRect(2, Size.Y - 1, 18, Size.Y));
     ind->Hide();
     Insert(ind);
     TRect r = GetExtent();

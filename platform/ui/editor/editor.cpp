@@ -327,6 +327,24 @@ bool TEditor::InsertText(std::string_view text, bool selectText) {
     return true;
 }
 
+bool TEditor::PasteText(std::string_view text) {
+    std::string own;
+    own.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            own += LineEnd;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            own += text[i];
+        }
+    }
+    // A change of its own, undone whole, apart from the typing around it.
+    UndoBreak = true;
+    const bool ok = InsertText(own);
+    UndoBreak = true;
+    return ok;
+}
+
 void TEditor::DeleteSelect() {
     if (HasSelection()) InsertText({});
 }
@@ -442,7 +460,7 @@ void TEditor::Update(bool track) {
                               1);
     if (VScrollBar)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Lines - Size.Y), std::max(1, Size.Y - 1), 1);
-    if (Indicator) Indicator->SetValue(CurPos, Modified);
+    if (Indicator) Indicator->SetValue(CurPos, Modified, Overwrite);
     if (State & sfActive) UpdateCommands();
     DrawView();
     Updating = false;
@@ -450,7 +468,9 @@ void TEditor::Update(bool track) {
 
 void TEditor::ChangeBounds(const TRect& bounds) {
     SetBounds(bounds);
-    Update(false);
+    // The cursor stays in view, as after a key; on no room at all there is
+    // nothing to follow (and the view must come back as it was).
+    Update(Size.X > 0 && Size.Y > 0);
 }
 
 void TEditor::SetCmdState(uint16_t command, bool enable) {

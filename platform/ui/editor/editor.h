@@ -85,6 +85,10 @@ public:
     // or the new text is selected. False when memory ran out.
     bool InsertText(std::string_view text, bool selectText = false);
     void DeleteSelect();
+    // Text pasted in the terminal: one undoable change in place of the
+    // selection, no auto-indent, its line ends (LF, CR LF or a lone CR)
+    // made the text's own.
+    bool PasteText(std::string_view text);
     void Undo();
     bool HasUndo() const { return UndoRec.Valid; }
 

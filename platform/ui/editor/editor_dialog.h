@@ -21,6 +21,9 @@ enum : int {
     edReplace,         // info: TReplaceDialogRec*
     edReplacePrompt, // info: const TPoint* (the found text, screen cells); cmYes, cmNo or cmCancel
     edReplaceFile,   // info: const std::string* (the chosen name); cmYes replaces it
+    edFileChanged,   // info: const std::string* (the file name); cmYes overwrites it
+    edSendUnsaved,   // info: const std::string* (the file name); cmYes saves first,
+                     // cmNo takes the file on disk, cmCancel neither
 };
 
 struct TEditorFileError {

@@ -69,6 +69,13 @@ void TEditor::HandleEvent(TEvent& event) {
         // A command (a menu item, a status key) comes between a prefix and
         // its second key: the prefix is given up.
         PendingPrefix = 0;
+        if (event.Message.Command == cmPasteText && event.Message.InfoPtr) {
+            Selecting = false;
+            PasteText(*static_cast<const std::string*>(event.Message.InfoPtr));
+            Update();
+            ClearEvent(event);
+            break;
+        }
         if (HandleCommand(event.Message.Command)) {
             Update();
             ClearEvent(event);

@@ -25,6 +25,9 @@ void TIndicator::Draw() {
     // The colon stays in one place while the numbers grow.
     int x = std::max(1, 8 - static_cast<int>(line.size()) - 1);
     b.MoveStr(x, s, color);
+    // The cursor's shape alone does not tell every terminal's user.
+    const int after = x + static_cast<int>(s.size());
+    if (Overwrite && after + 3 <= Size.X) b.MoveStr(after, "Ovr", color);
     WriteLine(0, 0, Size.X, 1, b);
 }
 
@@ -33,9 +36,10 @@ void TIndicator::SetState(uint16_t aState, bool enable) {
     if (aState & (sfDragging | sfActive)) DrawView();
 }
 
-void TIndicator::SetValue(const TPoint& location, bool modified) {
-    if (Location == location && Modified == modified) return;
+void TIndicator::SetValue(const TPoint& location, bool modified, bool overwrite) {
+    if (Location == location && Modified == modified && Overwrite == overwrite) return;
     Location = location;
     Modified = modified;
+    Overwrite = overwrite;
     DrawView();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The line:column field on the bottom frame line of an editor window, with
-// a mark at its left end while the text has unsaved changes.
+// a mark at its left end while the text has unsaved changes and "Ovr" after
+// it while typing overwrites.
 #include "platform/ui/view.h"
 
 // Active frame, frame while dragging, passive frame.
@@ -14,9 +15,10 @@ public:
 
     TPoint Location; // column and line, from 0
     bool Modified = false;
+    bool Overwrite = false;
 
     void Draw() override;
     TPalette GetPalette() const override;
     void SetState(uint16_t aState, bool enable) override;
-    void SetValue(const TPoint& location, bool modified);
+    void SetValue(const TPoint& location, bool modified, bool overwrite = false);
 };

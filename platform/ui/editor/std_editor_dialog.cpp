@@ -13,6 +13,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/program.h"
+#include "platform/ui/static_text.h"
 #include "platform/ui/stddlg/history.h"
 
 namespace {
@@ -56,16 +57,68 @@ uint16_t ReplacePrompt(const TPoint* where) {
     return MessageBoxRect(r, "Replace this occurrence?", mfYesNoCancel | mfInformation);
 }
 
+// A question whose answers are named for what they do.
+struct TChoice {
+    const char* Text;
+    uint16_t Command;
+};
+
+uint16_t ChoiceBox(const char* title, const std::string& msg, const std::string& name,
+                   std::initializer_list<TChoice> choices) {
+    TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : static_cast<TGroup*>(Application);
+    if (!host || !Application) return cmCancel;
+    // A button is its title (the tildes aside) with room on either side.
+    auto widthOf = [](const char* text) {
+        const std::string t(text);
+        return static_cast<int>(t.size() - static_cast<size_t>(std::count(t.begin(), t.end(), '~'))) + 4;
+    };
+    int buttons = 0;
+    for (const TChoice& c : choices) buttons += widthOf(c.Text) + 1;
+    const int w = std::clamp(std::max(static_cast<int>(name.size()), buttons) + 6, 52,
+                             std::max(52, host->Size.X));
+    auto* d = new TDialog(TRect(0, 0, w, 9), title);
+    d->Options |= ofCentered;
+    d->Insert(new TStaticText(TRect(3, 2, w - 2, 5), msg));
+    int x = std::max(2, (w - buttons) / 2);
+    bool first = true;
+    for (const TChoice& c : choices) {
+        const int bw = widthOf(c.Text);
+        d->Insert(new TButton(TRect(x, 6, x + bw, 8), c.Text, c.Command,
+                              first ? bfDefault : bfNormal));
+        x += bw + 1;
+        first = false;
+    }
+    d->SelectNext(false);
+    return Application->ExecuteDialog(d, nullptr);
+}
+
 uint16_t Run(TDialog* d, void* rec) {
     return Application ? Application->ExecuteDialog(d, rec) : cmCancel;
 }
 
 } // namespace
 
+// OK with nothing to find would only bring the dialog back: it says why
+// and stays.
+class TSearchDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+    TInputLine* FindText = nullptr;
+    bool Valid(uint16_t command) override {
+        if (command == cmOK && FindText && FindText->Data.empty()) {
+            MessageBox("Type the text to find.", mfError | mfOKButton);
+            FindText->Select();
+            return false;
+        }
+        return TDialog::Valid(command);
+    }
+};
+
 TDialog* CreateFindDialog() {
-    auto* d = new TDialog(TRect(0, 0, 38, 12), "Find");
+    auto* d = new TSearchDialog(TRect(0, 0, 38, 12), "Find");
     d->Options |= ofCentered;
     auto* text = new TInputLine(TRect(3, 3, 32, 4), MaxSearchLen);
+    d->FindText = text;
     d->Insert(text);
     d->Insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", text));
     d->Insert(new THistory(TRect(32, 3, 35, 4), text, hiFindText));
@@ -77,9 +130,10 @@ TDialog* CreateFindDialog() {
 }
 
 TDialog* CreateReplaceDialog() {
-    auto* d = new TDialog(TRect(0, 0, 40, 16), "Replace");
+    auto* d = new TSearchDialog(TRect(0, 0, 40, 16), "Replace");
     d->Options |= ofCentered;
     auto* text = new TInputLine(TRect(3, 3, 34, 4), MaxSearchLen);
+    d->FindText = text;
     d->Insert(text);
     d->Insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", text));
     d->Insert(new THistory(TRect(34, 3, 37, 4), text, hiFindText));
@@ -107,15 +161,27 @@ uint16_t StdEditorDialog(int dialog, void* info) {
         return FileError("Error creating file", info);
     case edSaveModify: {
         std::string name = info ? *static_cast<const std::string*>(info) : std::string();
-        return FileBox(name + "\rhas been modified. Save?", name, mfInformation | mfYesNoCancel);
+        return FileBox(name + "\rhas been modified. Save?", name, mfConfirmation | mfYesNoCancel);
     }
     case edReplaceFile: {
         std::string name = info ? *static_cast<const std::string*>(info) : std::string();
         return FileBox(name + "\ralready exists. Replace it?", name,
                        mfConfirmation | mfYesButton | mfNoButton);
     }
+    case edFileChanged: {
+        std::string name = info ? *static_cast<const std::string*>(info) : std::string();
+        // Cancel first: the safe answer is the one Enter gives.
+        return ChoiceBox("Warning", name + "\rhas changed on disk since it was opened.", name,
+                         {{"Cancel", cmCancel}, {"~O~verwrite", cmYes}});
+    }
+    case edSendUnsaved: {
+        std::string name = info ? *static_cast<const std::string*>(info) : std::string();
+        return ChoiceBox("Information", name + "\rhas unsaved changes in an editor window.", name,
+                         {{"~S~ave and send", cmYes}, {"Send the file on ~d~isk", cmNo},
+                          {"Cancel", cmCancel}});
+    }
     case edSaveUntitled:
-        return MessageBox("Save untitled file?", mfInformation | mfYesNoCancel);
+        return MessageBox("Save untitled file?", mfConfirmation | mfYesNoCancel);
     case edSaveAs: {
         auto* name = static_cast<std::string*>(info);
         std::string rec = name && !name->empty() ? *name : std::string("*.*");

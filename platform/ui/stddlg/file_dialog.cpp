@@ -206,18 +206,21 @@ bool TFileDialog::Valid(uint16_t command) {
         return false;
     }
     full = WithDefaultExt(full);
+    std::string dir, name;
+    SplitFullPath(full, dir, name);
+    // A folder on the way that is not there is said as such, not blamed on
+    // the name.
+    const bool inFolder = IsDirectory(dir);
     if (NameMustExist()) {
         if (IsPlainFile(full)) return true;
-        Refuse("File not found.");
+        Refuse(inFolder ? "File not found." : "Path not found.");
         RetypeName();
         return false;
     }
     // Saving: the name may be new, but its directory must be there and the
     // name one that can be created.
-    std::string dir, name;
-    SplitFullPath(full, dir, name);
-    if (IsPlainFile(full) || (IsDirectory(dir) && IsCreatableName(name))) return true;
-    Refuse("Invalid file name.");
+    if (IsPlainFile(full) || (inFolder && IsCreatableName(name))) return true;
+    Refuse(inFolder ? "Invalid file name." : "Path not found.");
     RetypeName();
     return false;
 }

@@ -14,6 +14,11 @@ std::map<uint8_t, std::deque<std::string>>& Store() {
     return lists;
 }
 
+std::map<uint8_t, int>& Limits() {
+    static std::map<uint8_t, int> limits;
+    return limits;
+}
+
 std::size_t Bytes(const std::deque<std::string>& list) {
     std::size_t n = 0;
     for (const auto& s : list) n += s.size();
@@ -36,11 +41,23 @@ void HistoryAdd(uint8_t id, const std::string& str) {
     auto& list = Store()[id];
     list.erase(std::remove(list.begin(), list.end(), str), list.end());
     list.push_front(str);
+    const auto limit = Limits().find(id);
+    const int entries = limit == Limits().end() ? HistoryMaxEntries : limit->second;
     // The newest entry stays even when it alone is over the byte limit:
     // what the user just typed is what they most likely want again.
-    while (list.size() > 1 && (list.size() > static_cast<std::size_t>(HistoryMaxEntries) ||
-                               Bytes(list) > HistoryMaxBytes))
+    while (list.size() > 1 &&
+           (list.size() > static_cast<std::size_t>(entries) || Bytes(list) > HistoryMaxBytes))
         list.pop_back();
+}
+
+void HistoryReplaceNewest(uint8_t id, const std::string& str) {
+    auto& list = Store()[id];
+    if (!list.empty()) list.pop_front();
+    HistoryAdd(id, str);
+}
+
+void HistorySetLimit(uint8_t id, int entries) {
+    Limits()[id] = std::clamp(entries, 1, HistoryMaxEntries);
 }
 
 int HistoryCount(uint8_t id) {
@@ -56,6 +73,7 @@ std::string HistoryStr(uint8_t id, int index) {
 
 void ClearHistory() {
     Store().clear();
+    Limits().clear();
 }
 
 // --- THistoryViewer ----------------------------------------------------------

@@ -21,6 +21,11 @@ constexpr int HistoryMaxEntries = 20;
 constexpr std::size_t HistoryMaxBytes = 1024;
 
 void HistoryAdd(uint8_t id, const std::string& str);
+// A list that keeps fewer entries than HistoryMaxEntries (kept until
+// ClearHistory).
+void HistorySetLimit(uint8_t id, int entries);
+// The newest entry replaced by str (added when the list is empty).
+void HistoryReplaceNewest(uint8_t id, const std::string& str);
 int HistoryCount(uint8_t id);
 // Empty for an index outside the list.
 std::string HistoryStr(uint8_t id, int index);

@@ -3,6 +3,16 @@
 # Usage: . lib/common.sh; e2e_start; e2e_run "$BIN"; e2e_wait "File"; ...
 
 set -u
+# Exit 77: the test could not run here (CTest counts it skipped); the line
+# before says why.
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIPPED: $(basename "$0" .sh): tmux is not installed (scripts/deps installs it)"
+    exit 77
+fi
+# The screens are read back as UTF-8, which the program draws only where the
+# locale says the terminal takes it.
+unset LC_ALL LC_CTYPE
+export LANG=C.UTF-8
 E2E_SESSION="vardlink-e2e-$$"
 E2E_TMP=$(mktemp -d /tmp/vardlink-e2e-XXXXXX)
 E2E_FAILED=0
@@ -72,6 +82,12 @@ e2e_line() { tmux send-keys -t "$E2E_SESSION" -l "$1"; tmux send-keys -t "$E2E_S
 e2e_load_file() {
     e2e_keys M-d
     e2e_wait 'FileName :' 5
+    e2e_load_again "$1"
+}
+
+# e2e_load_again NAME: LoadFile in the transfer dialog already open (the
+# focus on LoadFile), the folder as it is, the file NAME.
+e2e_load_again() {
     e2e_keys Enter
     e2e_wait 'Change Directory' 5
     e2e_keys Enter
@@ -96,11 +112,24 @@ e2e_dos_shell() {
     e2e_keys M-f
     e2e_wait 'DOS shell' 5
     e2e_keys d
-    e2e_wait 'Type EXIT to return' 10
+    e2e_wait 'Type exit to return' 10
     sleep 0.5
 }
 
 # ---- files: what the operator's files hold, before and after ----
+
+# e2e_wait_bytes FILE BYTES WHAT: waits (up to 10 s: a save goes to the disk
+# first, which takes a moment on a busy machine) until FILE holds exactly
+# BYTES (as printf writes them); fails naming WHAT otherwise.
+e2e_wait_bytes() {
+    _want=$(printf "$2" | od -An -tx1)
+    _i=0
+    while _have=$(od -An -tx1 "$1" 2>/dev/null) && [ "$_want" != "$_have" ] && [ "$_i" -lt 100 ]; do
+        sleep 0.1
+        _i=$((_i + 1))
+    done
+    [ "$_want" = "$_have" ] || e2e_fail "$3: $1 holds $_have"
+}
 
 # e2e_sha256 FILE: the file's sha256 in hex (openssl where present: it is
 # several times faster on the large files of the kill test).

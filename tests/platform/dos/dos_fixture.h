@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -35,6 +36,16 @@ public:
     ScopedTmpfs(const ScopedTmpfs&) = delete;
     ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
     bool Mounted() const { return Ok; }
+    // Files of 4 KiB in dir until the disk is full.
+    static void Fill(const std::string& dir) {
+        const std::string block(4096, 'f');
+        for (int i = 0;; ++i) {
+            FILE* f = fopen((dir + "/fill" + std::to_string(i)).c_str(), "wb");
+            if (!f) break;
+            const bool full = fwrite(block.data(), 1, block.size(), f) != block.size();
+            if (fclose(f) != 0 || full) break;
+        }
+    }
     bool MakeReadOnly() {
         return mount(nullptr, Point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }

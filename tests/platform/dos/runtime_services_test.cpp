@@ -67,4 +67,40 @@ TEST_F(Program, HostPathsShowTheirAliases) {
     EXPECT_EQ(dos, "C:\\LONGFO~1\\tool.exe");
 }
 
+// A file named on the command line: relative to the working folder, its
+// folder resolved, the file itself named as its folder shows it; outside
+// every drive, a free letter takes its folder, as for the program.
+TEST_F(Program, CommandLineFilesAreDosPathsOfTheirFolder) {
+    ASSERT_EQ(mkdir((C + "/cnc").c_str(), 0755), 0);
+    WriteHost(C + "/cnc/prog.nc", "G01\n");
+    WriteHost(C + "/cnc/long program name.nc", "G01\n");
+    ASSERT_EQ(chdir((C + "/cnc").c_str()), 0);
+    std::string dos;
+    const std::pair<std::string, std::string> cases[] = {
+        {"prog.nc", "C:\\cnc\\prog.nc"},
+        {"./prog.nc", "C:\\cnc\\prog.nc"},
+        {"../cnc/prog.nc", "C:\\cnc\\prog.nc"},
+        {C + "/cnc/prog.nc", "C:\\cnc\\prog.nc"},
+        {"long program name.nc", "C:\\cnc\\LONGPR~1.NC"},
+        // Not there yet: named as given, for the loader to refuse.
+        {"NEW.NC", "C:\\cnc\\NEW.NC"},
+    };
+    for (const auto& [arg, expected] : cases) {
+        EXPECT_EQ(HostFileDosPath(arg, dos), deOk) << arg;
+        EXPECT_EQ(dos, expected) << arg;
+    }
+    EXPECT_EQ(HostFileDosPath("nowhere/prog.nc", dos), dePathNotFound);
+    EXPECT_EQ(HostFileDosPath("", dos), deFileNotFound);
+    EXPECT_EQ(HostFileDosPath("..", dos), deFileNotFound);
+    EXPECT_EQ(HostFileDosPath("cnc/", dos), deFileNotFound);
+    WriteHost(Base + "/outside.nc", "");
+    ASSERT_EQ(HostFileDosPath(Base + "/outside.nc", dos), deOk);
+    EXPECT_EQ(dos, "Z:\\outside.nc");
+    std::string host;
+    ASSERT_EQ(DosToHostPath(dos, host), deOk);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath((Base + "/outside.nc").c_str(), real), nullptr);
+    EXPECT_EQ(host, real);
+}
+
 } // namespace

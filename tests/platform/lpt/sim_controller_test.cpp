@@ -1,10 +1,12 @@
 #include "platform/lpt/sim_controller.h"
 
+#include "platform/lpt/port.h"
 #include "platform/lpt/virtual_clock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +65,14 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // The file once it has `size` bytes, as its writer brings it there
+    // without being asked; what it holds after two seconds otherwise.
+    static std::string ReadOnceWritten(const std::filesystem::path& path, std::size_t size) {
+        std::string text;
+        for (int i = 0; i < 200 && (text = Read(path)).size() < size; ++i) usleep(10'000);
+        return text;
     }
 
     VirtualClock clock{1'000'000};
@@ -189,9 +199,11 @@ TEST_F(SimControllerTest, LogHasEveryWriteAndReadyChangeWithItsTime) {
         EXPECT_EQ(sim.ReadStatus(), 0x08); // reads are not logged
         clock.Advance(10);
         sim.SetReady(false);
-        // Flushed as it goes: complete before the controller is closed.
-        EXPECT_EQ(Read(log), "0 ready 08\n1500 data BE\n1500 data BE\n1503 ctrl 06\n"
-                             "1503 ready 00\n1753 ready 08\n2503 ctrl 0E\n2513 ready 00\n");
+        // Written out as it goes, by the record's own thread: complete
+        // shortly after, before the controller is closed.
+        const std::string want = "0 ready 08\n1500 data BE\n1500 data BE\n1503 ctrl 06\n"
+                                 "1503 ready 00\n1753 ready 08\n2503 ctrl 0E\n2513 ready 00\n";
+        EXPECT_EQ(ReadOnceWritten(log, want.size()), want);
     }
     // Closing leaves the port at rest, as every backend does.
     EXPECT_THAT(Read(log), ::testing::EndsWith("2513 ready 00\n2513 ctrl 0E\n"));
@@ -201,6 +213,7 @@ TEST_F(SimControllerTest, LogOfAStuckControllerStartsLow) {
     const auto log = dir / "stuck.log";
     SimController sim(Logged(Stuck(), log));
     SendByte(sim, 0x00);
+    sim.Flush();
     EXPECT_EQ(Read(log), "0 ready 00\n0 data FF\n0 ctrl 0E\n0 ctrl 06\n0 ctrl 0E\n");
 }
 
@@ -208,7 +221,49 @@ TEST_F(SimControllerTest, CaptureFileHoldsWhatTheControllerStored) {
     const auto capture = dir / "capture.bin";
     SimController sim(Captured(capture));
     for (uint8_t b : {0x00, 0x00, 0xC1, 0x8D, 0x0A, 0x00}) SendByte(sim, b);
+    sim.Flush();
     EXPECT_EQ(Read(capture), "A\r\n");
+}
+
+// The record is kept in memory and written out later: far more events than
+// it holds at once, faster than its writer looks, all reach the files in
+// their order.
+TEST_F(SimControllerTest, LogAndCaptureKeepEveryEventOfALongTransfer) {
+    const auto log = dir / "long.log", capture = dir / "long.bin";
+    constexpr int kBytes = 50'000; // 200,000 log lines
+    std::string expectedLog = "0 ready 08\n", expectedCapture;
+    {
+        SimOptions options = Logged(SimOptions{}, log);
+        options.capture_path = capture.string();
+        SimController sim(options);
+        for (int i = 0; i < kBytes; ++i) {
+            clock.Advance(1);
+            const auto byte = static_cast<uint8_t>(0x41 + i % 26);
+            SendByte(sim, byte);
+            const std::string t = std::to_string(1 + i);
+            char data[4];
+            std::snprintf(data, sizeof data, "%02X", static_cast<uint8_t>(~byte));
+            expectedLog += t + " data " + data + "\n" + t + " ctrl 0E\n" + t + " ctrl 06\n" + t +
+                           " ctrl 0E\n";
+            expectedCapture += static_cast<char>(byte);
+        }
+    }
+    expectedLog += std::to_string(kBytes) + " ctrl 0E\n"; // closed at rest
+    EXPECT_EQ(Read(log), expectedLog);
+    EXPECT_EQ(Read(capture), expectedCapture);
+}
+
+// The ways out of the program (signals included) leave the port at rest
+// through LptRestNow: the log has that write and everything before it.
+TEST_F(SimControllerTest, RestingThePortWritesOutTheLogAtOnce) {
+    const auto log = dir / "rest.log";
+    LptInstall(std::make_unique<SimController>(Logged(SimOptions{}, log)));
+    clock.Advance(7);
+    PortOut(0x378, 0xBE);
+    PortOut(0x37A, 0x06);
+    LptRestNow();
+    EXPECT_EQ(Read(log), "0 ready 08\n7 data BE\n7 ctrl 06\n7 ctrl 0E\n");
+    LptReset();
 }
 
 TEST_F(SimControllerTest, FileThatCannotBeOpenedIsReported) {

@@ -362,6 +362,24 @@ TEST(InputDecoder, LatinOneWhenTheTerminalIsNotUtf8) {
     EXPECT_EQ(ev.CharCode, 0xF1);
 }
 
+// A terminal in a plain ASCII locale that sets the eighth bit for Alt
+// (xterm that ignored the request for an ESC prefix): Alt+D is E4h, which
+// must reach the desktop as Alt+D and never an editor as the letter.
+TEST(InputDecoder, HighBytesAreAltKeysWhereTheLocaleHasNoSuchCharacters) {
+    InputDecoder d(false);
+    d.SetHighBytesAreMeta(true);
+    d.Feed("\xE4\xF8\xB1\xA1", 0); // meta d, x, 1, !
+    TermEvent ev;
+    ASSERT_TRUE(d.Next(ev));
+    EXPECT_EQ(ev.KeyCode, kbAltD);
+    EXPECT_EQ(ev.CharCode, 0);
+    ASSERT_TRUE(d.Next(ev));
+    EXPECT_EQ(ev.KeyCode, kbAltX);
+    ASSERT_TRUE(d.Next(ev));
+    EXPECT_EQ(ev.KeyCode, kbAlt1);
+    EXPECT_FALSE(d.Next(ev)) << "a meta-shifted key with no Alt form is nothing";
+}
+
 TEST(InputDecoder, CharactersOutsideCodePage437AreDropped) {
     // Euro sign, a CJK character, an emoji; and a smiley, which is a PC glyph
     // only in the control range.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +113,13 @@ void PutText(Terminal& t, int x, int y, const std::string& cp437, uint8_t attr) 
     std::vector<TCell> cells;
     for (char c : cp437) cells.push_back(TCell{static_cast<uint8_t>(c), attr});
     t.WriteCells(x, y, cells.data(), static_cast<int>(cells.size()));
+}
+
+// The last word on the cursor's visibility was to show it.
+bool CursorShownAtEnd(const std::string& out) {
+    const size_t hidden = out.rfind("\x1b[?25l");
+    const size_t shown = out.rfind("\x1b[?25h");
+    return shown != std::string::npos && (hidden == std::string::npos || shown > hidden);
 }
 
 bool SameModes(const termios& a, const termios& b) {
@@ -273,6 +281,104 @@ TEST(NcursesTerminal, RestoresTheTerminalWhenDestroyed) {
     EXPECT_TRUE(SameModes(before, after));
 }
 
+// Alt as an ESC prefix for as long as the program has the terminal; the
+// cursor, hidden while no editor has it, shown again for the shell.
+TEST(NcursesTerminal, AsksForAltAsEscAndGivesTheCursorBack) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    std::string error;
+    auto t = NcursesTerminal::OpenOn(pty.Slave(), pty.Slave(), "xterm", error);
+    ASSERT_NE(t, nullptr) << error;
+    t->SetCursor(0, 0, false, false);
+    t->Flush();
+    const std::string start = pty.Take();
+    EXPECT_TRUE(Has(start, "\x1b[?1036s\x1b[?1036h")) << "saved, then set";
+    EXPECT_FALSE(CursorShownAtEnd(start));
+
+    t->Suspend();
+    const std::string shell = pty.Take();
+    EXPECT_TRUE(Has(shell, "\x1b[?1036r"));
+    EXPECT_TRUE(CursorShownAtEnd(shell)) << "the shell gets a visible cursor";
+    t->Resume();
+    t->Flush();
+    const std::string back = pty.Take();
+    EXPECT_TRUE(Has(back, "\x1b[?1036h"));
+    EXPECT_FALSE(CursorShownAtEnd(back));
+
+    t.reset();
+    EXPECT_TRUE(CursorShownAtEnd(pty.Take()));
+}
+
+// A terminal whose locale is not UTF-8 (LANG=C in an xterm) takes every byte
+// from 80h up as a Latin-1 letter or a control: frames come from its
+// line-drawing set, text as ASCII or in its own character set.
+TEST(NcursesTerminal, DrawsThroughTheLineDrawingSetWhereTheLocaleIsNotUtf8) {
+    struct LocaleCase {
+        const char* Locale;
+        std::string Text; // what "caf\x82" shows as
+    };
+    const std::string before = setlocale(LC_CTYPE, nullptr);
+    const char* lcAll = getenv("LC_ALL");
+    const std::string savedLcAll = lcAll ? lcAll : "";
+    std::vector<LocaleCase> cases = {{"C", "caf?"}};
+    if (setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr) cases.push_back({"en_US.ISO-8859-1", "caf\xE9"});
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.Locale);
+        setenv("LC_ALL", c.Locale, 1);
+        Pty pty;
+        ASSERT_TRUE(pty.Ok());
+        std::string error;
+        auto t = NcursesTerminal::OpenOn(pty.Slave(), pty.Slave(), "xterm", error);
+        ASSERT_NE(t, nullptr) << error;
+        EXPECT_FALSE(t->Utf8());
+        PutText(*t, 0, 0, "\xC9\xCD\xCD\xBB", 0x1F);
+        PutText(*t, 0, 1, "\xB3\xB0\xB0\xBA", 0x1F);
+        PutText(*t, 10, 5, "caf\x82", 0x70);
+        t->Flush();
+        const std::string out = pty.Take();
+        EXPECT_TRUE(Has(out, "\x1b(0lqqk")) << ::testing::PrintToString(out);
+        EXPECT_TRUE(Has(out, "xaax"));
+        EXPECT_TRUE(Has(out, c.Text));
+        for (unsigned char b : out) {
+            if (b >= 0x80 && c.Text == "caf?") {
+                ADD_FAILURE() << "a byte from 80h up reached the terminal: "
+                              << ::testing::PrintToString(out);
+                break;
+            }
+        }
+        const size_t lastIn = out.rfind("\x1b(0");
+        EXPECT_NE(out.find("\x1b(B", lastIn), std::string::npos) << "left in the line-drawing set";
+        t.reset();
+    }
+    if (lcAll)
+        setenv("LC_ALL", savedLcAll.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    setlocale(LC_CTYPE, before.c_str());
+}
+
+// The Linux console and the VT terminals have no second screen to leave:
+// the desktop is wiped at the end, so the shell's prompt is not written over
+// the status line.
+TEST(NcursesTerminal, WipesTheDesktopWhereThereIsNoSecondScreen) {
+    for (const char* type : {"linux", "vt220", "vt100"}) {
+        SCOPED_TRACE(type);
+        Pty pty;
+        ASSERT_TRUE(pty.Ok());
+        std::string error;
+        auto t = NcursesTerminal::OpenOn(pty.Slave(), pty.Slave(), type, error);
+        ASSERT_NE(t, nullptr) << error;
+        PutText(*t, 0, 24, "F10 Menu", 0x70);
+        t->Flush();
+        pty.Take();
+        t.reset();
+        const std::string bye = pty.Take();
+        const std::string clear = "\x1b[H\x1b[J";
+        ASSERT_GE(bye.size(), clear.size()) << ::testing::PrintToString(bye);
+        EXPECT_EQ(bye.substr(bye.size() - clear.size()), clear) << ::testing::PrintToString(bye);
+    }
+}
+
 TEST(NcursesTerminal, FollowsAResize) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
@@ -396,6 +502,8 @@ TEST_P(NcursesTerminalExit, LeavesTheTerminalUsable) {
         break;
     }
     const std::string out = pty.Take();
+    EXPECT_TRUE(Has(out, "\x1b[?1036r")) << c.Name << ": the terminal's own Alt mode not put back";
+    EXPECT_TRUE(CursorShownAtEnd(out)) << c.Name << ": the cursor left hidden";
     EXPECT_TRUE(Has(out, "\x1b[?1000l")) << c.Name << ": mouse reporting left on";
     EXPECT_TRUE(Has(out, "\x1b[?1049l")) << c.Name << ": left on the alternate screen";
     termios after{};

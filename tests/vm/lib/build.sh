@@ -117,6 +117,19 @@ vm_part_program() {
     printf 'G01 X10 Y20\nG02\tX5\nM30 \344\n'
 }
 
+# The delays of the settings file one session runs with: strobe, not-LF
+# and LF, in ms, each unlike its default (1, 9, 35), the strobe and the LF
+# wait longer, so that a program that kept the defaults waits too little.
+VM_SETTINGS_DELAYS=3,5,50
+
+# The 12-byte settings file for VM_SETTINGS_DELAYS: six little-endian
+# words, the first and the last two at their defaults.
+vm_settings_file() {
+    for word in 1 $(echo "$VM_SETTINGS_DELAYS" | tr , ' ') 1 100; do
+        printf "\\$(printf %03o $((word % 256)))\\$(printf %03o $((word / 256)))"
+    done
+}
+
 vm_initramfs() {
     bin=$1
     bindir=$(dirname "$bin")
@@ -178,6 +191,8 @@ operator:x:1000:
 EOF
     printf 'passwd: files\ngroup: files\n' >"$stage/etc/nsswitch.conf"
     vm_part_program >"$stage/work/PART.NC"
+    mkdir -p "$stage/work/settings"
+    vm_settings_file >"$stage/work/settings/VARDLINK.ini"
     chmod 1777 "$stage/tmp"
     chmod 755 "$stage/work"
 

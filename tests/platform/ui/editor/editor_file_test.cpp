@@ -111,6 +111,11 @@ TEST_F(EditorFiles, TitleIndicatorAndNewFiles) {
     EXPECT_EQ(ui.Term().RowText(23, 2, 12), "☼═════ 1:2 ═");
     ui.Command(cmSave);
     EXPECT_EQ(ui.Term().RowText(23, 2, 12), "══════ 1:2 ═") << "saved: the mark goes";
+    // Overwrite shows on the frame, not only in the cursor's shape.
+    ui.Key(kbIns);
+    EXPECT_EQ(ui.Term().RowText(23, 2, 16), "══════ 1:2 Ovr══");
+    ui.Key(kbIns);
+    EXPECT_EQ(ui.Term().RowText(23, 2, 16), "══════ 1:2 ═════");
     ui.Exec([&] { w->Close(); });
 
     // A name that does not exist yet opens empty and is created on save.

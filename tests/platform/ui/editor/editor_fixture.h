@@ -16,6 +16,18 @@
 #include "platform/ui/program.h"
 #include "tests/support/ui_harness.h"
 
+// An editor window over the whole desktop of a running program, inserted
+// (and so selected unless hidden); null when it could not be.
+inline TEditWindow* OpenEditWindow(UiHarness& ui, const std::string& file, bool visible = true) {
+    TEditWindow* w = nullptr;
+    ui.Exec([&] {
+        auto* win = new TEditWindow(Desktop->GetExtent(), file, 0);
+        if (!visible) win->Hide();
+        w = static_cast<TEditWindow*>(Application->InsertWindow(win));
+    });
+    return w;
+}
+
 class EditorUiTest : public ::testing::Test {
 protected:
     UiHarness ui{80, 25};
@@ -42,13 +54,7 @@ protected:
 
     // A window over the whole desktop, inserted and selected.
     TEditWindow* Open(const std::string& file = std::string(), bool visible = true) {
-        TEditWindow* w = nullptr;
-        ui.Exec([&] {
-            auto* win = new TEditWindow(Desktop->GetExtent(), file, 0);
-            if (!visible) win->Hide();
-            w = static_cast<TEditWindow*>(Application->InsertWindow(win));
-        });
-        return w;
+        return OpenEditWindow(ui, file, visible);
     }
 
     // The clipboard as the program makes it: a hidden window without undo.

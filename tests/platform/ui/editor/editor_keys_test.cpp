@@ -274,7 +274,7 @@ TEST_F(EditorKeys, CursorShapeAndIndicatorFollowTheKeys) {
     ui.Key(kbIns);
     EXPECT_TRUE(ui.Term().CursorInsertShape()) << "overwrite shows a block cursor";
     ui.Type("X");
-    EXPECT_EQ(ui.Term().RowText(23, 2, 12), "☼═════ 2:3 ═");
+    EXPECT_EQ(ui.Term().RowText(23, 2, 14), "☼═════ 2:3 Ovr") << "and the frame says so";
     EXPECT_EQ(ed->Text(), "abc\r\ndXf");
 }
 

@@ -215,6 +215,16 @@ TEST_F(FileDialogTest, OpenRefusesANameThatDoesNotExist) {
     EXPECT_EQ(name, "C:\\CNC\\PROG.NC");
 }
 
+TEST_F(FileDialogTest, OpenInAMissingFolderSaysThePathIsNotFound) {
+    OpenDialog();
+    ui->Type("NOPE\\PROG.NC");
+    ui->Key(kbEnter);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(ui->Contains("Path not found.")) << DumpScreen(ui->Term());
+    ui->Key(kbEnter);
+    ui->Key(kbEsc);
+}
+
 TEST_F(FileDialogTest, WildcardInAMissingDirectoryIsRefused) {
     OpenDialog();
     ui->Type("NOPE\\*.NC");
@@ -239,7 +249,7 @@ TEST_F(FileDialogTest, SavingAcceptsANewNameAndAddsThePlainExtension) {
     Run(new TFileDialog("*.*", "Save file as", "~N~ame", fdOKButton, 101), &name);
     ui->Type("NOPE\\NEW.NC");
     ui->Key(kbEnter);
-    EXPECT_TRUE(ui->Contains("Invalid file name.")) << "its directory must exist";
+    EXPECT_TRUE(ui->Contains("Path not found.")) << "its directory must exist";
     ui->Key(kbEnter);
     ui->Key(kbEsc);
     EXPECT_EQ(result, cmCancel);
@@ -350,7 +360,8 @@ TEST_F(FileDialogTest, ALinkOutOfTheDriveIsNotListedAndNotFollowed) {
         ui->Type(typed);
         ui->Key(kbEnter);
         EXPECT_FALSE(ended) << typed;
-        EXPECT_TRUE(ui->Contains("File not found.") || ui->Contains("Invalid drive or directory."))
+        EXPECT_TRUE(ui->Contains("File not found.") || ui->Contains("Path not found.") ||
+                    ui->Contains("Invalid drive or directory."))
             << typed << DumpScreen(ui->Term());
         ui->Key(kbEnter);
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/lpt/virtual_clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/editor/edit_window.h"
 #include "platform/ui/frame.h"
@@ -255,6 +256,32 @@ TEST_F(WindowTest, TileKeepsMinimumSizesAndStaysOnTheDesktop) {
         }
         ui.Call([] { CloseAllWindows(Desktop); });
     }
+}
+
+// The second that ends a drag whose release never came is a second of the
+// program's monotonic clock, the one tests replace: a real second passing
+// on a clock that stands still ends nothing, a second of that clock does.
+TEST_F(WindowTest, TheSecondThatEndsALostDragIsOnTheProgramsClock) {
+    VirtualClock clock(5'000'000);
+    struct Installed {
+        explicit Installed(VirtualClock* c) { DelayInstall(c); }
+        ~Installed() { DelayInstall(nullptr); }
+    } installed(&clock);
+    TwoWindows();
+    ui.Input([](HeadlessTerminal& t) {
+        t.PushMouseDown(45, 1);
+        t.PushMouseMove(47, 3);
+    });
+    EXPECT_EQ(b->Origin, TPoint(37, 2)) << "the drag moves the window";
+    EXPECT_TRUE(b->GetState(sfDragging));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ui.IdlePasses(3);
+    EXPECT_TRUE(b->GetState(sfDragging)) << "a real second is not the program's";
+    ui.Call([&] { clock.Advance(1'000'000); });
+    ui.IdlePasses(3);
+    EXPECT_FALSE(b->GetState(sfDragging));
+    ui.Input([](HeadlessTerminal& t) { t.PushMouseMove(60, 12); });
+    EXPECT_EQ(b->Origin, TPoint(37, 2)) << "the window stays where the drag ended";
 }
 
 // Some terminals drop the release when the pointer leaves the window. A
