@@ -135,13 +135,7 @@ int main(int argc, char** argv) {
                     vim.Keys[i] > 0 ? ours.Keys[i] / vim.Keys[i] : 0);
         worst = std::max(worst, ours.Keys[i]);
     }
-    std::printf("| `big_editor%s` | %.0f MB part program, release binary in a pty against `vim -u "
-                "NONE` in the same run, median of %d | open %.0f ms (vim %.0f ms: %.2f x); slowest "
-                "cursor key %.2f ms (Ctrl+End %.2f ms, vim %.2f ms) | every cursor key < 2 ms; "
-                "open <= vim |\n",
-                quick ? " --quick" : "", text.size() / 1e6, rounds, ms(ours.Open), ms(vim.Open),
-                vim.Open > 0 ? ours.Open / vim.Open : 0, ms(worst), ms(ours.Keys[0]),
-                ms(vim.Keys[0]));
+    std::printf("  slowest cursor key %.3f ms   (goal < 2 ms)\n", ms(worst));
     bool all = ours.Open >= 0;
     for (double t : ours.Keys) all = all && t >= 0;
     if (!all) std::printf("some steps did not reach their screen\n");

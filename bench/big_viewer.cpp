@@ -192,18 +192,6 @@ int main(int argc, char** argv) {
                 ms(MedianOf(ours.HugeEnd)), lessEnd.c_str());
     std::printf("  %ld bytes: Esc while waiting %8.2f ms longest (goal < 100 ms)\n", huge,
                 ms(worst(ours.HugeEsc)));
-    std::printf(
-        "| `big_viewer%s` | text view of a %.0f MB part program in the release binary in a "
-        "pty against `less` in the same run, median of %d | open %.2f ms (less %.2f); "
-        "Ctrl-PgDn at once %.2f ms, after a pause %.2f ms (less G %.2f); memory %.1f %% of "
-        "the file; %ld bytes: frames at most %.1f ms apart, Ctrl-PgDn %.0f ms with progress (less "
-        "%s), Esc %.1f ms | open < 20 ms, Ctrl-PgDn < 50 ms, memory < 10 %%, no wait "
-        "> 100 ms |\n",
-        quick ? " --quick" : "", bytes / 1e6, rounds, ms(MedianOf(ours.Open)),
-        ms(MedianOf(less.Open)), ms(MedianOf(ours.EndAtOnce)), ms(MedianOf(ours.EndLater)),
-        ms(MedianOf(less.EndLater)), 100.0 * ours.MemoryKiB * 1024.0 / static_cast<double>(bytes),
-        huge, ms(worst(ours.HugeKey)), ms(MedianOf(ours.HugeEnd)), lessEnd.c_str(),
-        ms(worst(ours.HugeEsc)));
     bool all = ok && ours.MemoryKiB >= 0;
     for (const auto* v : {&ours.Open, &ours.EndAtOnce, &ours.EndLater, &ours.HugeOpen,
                           &ours.HugeEnd, &ours.HugeEsc, &ours.HugeKey})
