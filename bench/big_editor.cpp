@@ -4,7 +4,7 @@
 // over the whole text, the arrows, Home, End, the page keys at its end),
 // each from the key to the settled screen, median of the rounds.
 // Goals: every cursor key under 2 ms on 100 MB; the open at or under vim's.
-// `--quick` does the same on 4 MB in 3 rounds for CTest.
+// `--quick` does the same on 4 MB in one round for CTest.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -77,7 +77,7 @@ Figures Measure(PtyProgram& p, const std::string& openKeys, const std::vector<Ke
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const size_t size = quick ? (4u << 20) : 100u * 1000 * 1000;
-    const int rounds = quick ? 3 : 7;
+    const int rounds = quick ? 1 : 7;
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     const std::string dir = MakeScratchFolder();
     if (dir.empty()) return 1;

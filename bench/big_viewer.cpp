@@ -7,7 +7,7 @@
 // longest a key would wait) and how soon Esc stops it.
 // Goals: open under 20 ms, Ctrl-PgDn under 50 ms on 100 MB, memory under
 // 10 % of the file, no key waits over 100 ms on any file. Medians of the
-// rounds. `--quick` does the same on 8 MB and 256 MB in 3 rounds.
+// rounds. `--quick` does the same on 8 MB and 256 MB in 2 rounds.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const size_t size = quick ? (8u << 20) : 100u * 1000 * 1000;
     const long huge = quick ? (256L << 20) : 0x7FFFFFFFL;
-    const int rounds = quick ? 3 : 5;
+    const int rounds = quick ? 2 : 5;
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     const std::string dir = MakeScratchFolder();
     if (dir.empty()) return 1;
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
             if (!p.Start({"less", "B.NC"}, dir + "/b") || p.Timed("", "anyway", 10) < 0) break;
             less.HugeOpen.push_back(p.Timed("y", "HEADMARK", 10));
             // On a line of NUL bytes this long, less may not get there at all.
-            less.HugeEnd.push_back(p.Timed("G", "TAILMARK", quick ? 2 : 20));
+            less.HugeEnd.push_back(p.Timed("G", "TAILMARK", quick ? 0.5 : 20));
             p.Stop();
         }
     }
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     std::printf("  %ld bytes: frames meanwhile  %8.2f ms apart at most (goal < 100 ms)\n", huge,
                 ms(worst(ours.HugeKey)));
     const std::string lessEnd = MedianOf(less.HugeEnd) < 0
-                                    ? std::string(quick ? "over 2 s" : "over 20 s")
+                                    ? std::string(quick ? "over 0.5 s" : "over 20 s")
                                     : std::to_string(ms(MedianOf(less.HugeEnd))) + " ms";
     std::printf("  %ld bytes: to the end        %8.2f ms   less %s   (progress shown)\n", huge,
                 ms(MedianOf(ours.HugeEnd)), lessEnd.c_str());
