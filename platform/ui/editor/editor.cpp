@@ -221,7 +221,10 @@ void TEditor::ComputeWidth() {
         size_t q = Buffer.Find(p, len, '\n');
         size_t e = q == TGapBuffer::npos ? len : q;
         if (e - p > static_cast<size_t>(MinWidth) / TabSize) {
-            int col = e - p > static_cast<size_t>(1 << 24) ? (1 << 24) : ColumnOf(e);
+            // Without a tab a line is as wide as it is long.
+            int col = e - p > static_cast<size_t>(1 << 24)          ? (1 << 24)
+                      : Buffer.Find(p, e, '\t') == TGapBuffer::npos ? static_cast<int>(e - p)
+                                                                    : ColumnOf(e);
             widest = std::max(widest, col + 1);
         }
         if (q == TGapBuffer::npos) break;

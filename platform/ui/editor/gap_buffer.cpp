@@ -16,11 +16,14 @@ constexpr size_t MinGrowth = 16 * 1024;
 bool TGapBuffer::Assign(std::string_view bytes) {
     std::vector<uint8_t> fresh;
     try {
+        // Copied in once, not zeroed first: on a big file that is a pass
+        // over all of it saved.
+        fresh.reserve(bytes.size() + MinGrowth);
+        fresh.assign(bytes.begin(), bytes.end());
         fresh.resize(bytes.size() + MinGrowth);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!bytes.empty()) std::memcpy(fresh.data(), bytes.data(), bytes.size());
     Data.swap(fresh);
     GapStart = bytes.size();
     GapEnd = Data.size();

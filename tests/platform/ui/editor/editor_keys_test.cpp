@@ -306,6 +306,8 @@ TEST_F(EditorKeys, TheCursorLineStaysRightWhereverItJumps) {
     TFileEditor* ed = w->Editor;
     std::string text;
     for (int i = 0; i < 300; ++i) {
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about a
+        // literal put in front of a string.
         text += 'N';
         text += std::to_string(i);
         text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\rX\n";
