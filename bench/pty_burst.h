@@ -26,28 +26,7 @@ public:
 
     bool Start(const std::vector<std::string>& argv, const std::string& cwd,
                const PtyEnvironment& env = {}) {
-        Master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (Master < 0 || grantpt(Master) || unlockpt(Master)) return false;
-        const std::string slaveName = ptsname(Master);
-        Pid = fork();
-        if (Pid == 0) {
-            setsid();
-            int slave = open(slaveName.c_str(), O_RDWR);
-            winsize ws{25, 80, 0, 0};
-            ioctl(slave, TIOCSWINSZ, &ws);
-            ioctl(slave, TIOCSCTTY, 0);
-            dup2(slave, 0);
-            dup2(slave, 1);
-            dup2(slave, 2);
-            if (chdir(cwd.c_str()) != 0) _exit(126);
-            setenv("TERM", "xterm-256color", 1);
-            for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
+        Pid = StartArgvInPty(argv, Master, cwd, env);
         return Pid > 0;
     }
 

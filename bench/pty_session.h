@@ -51,11 +51,11 @@ inline double ProcessCpu(pid_t pid) {
 
 using PtyEnvironment = std::vector<std::pair<std::string, std::string>>;
 
-// Starts bin in a fresh 80x25 pty, in folder cwd, with the extra environment
-// variables given; the pty's master side goes to master. The child's pid,
-// or -1.
-inline pid_t StartInPty(const std::string& bin, int& master, const std::string& cwd,
-                        const PtyEnvironment& env) {
+// Starts argv (its first word found on PATH, as a shell would) in a fresh
+// 80x25 pty, in folder cwd, with the extra environment variables given; the
+// pty's master side goes to master. The child's pid, or -1.
+inline pid_t StartArgvInPty(const std::vector<std::string>& argv, int& master,
+                            const std::string& cwd, const PtyEnvironment& env) {
     master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) || unlockpt(master)) return -1;
     const std::string slaveName = ptsname(master);
@@ -72,10 +72,19 @@ inline pid_t StartInPty(const std::string& bin, int& master, const std::string& 
         if (chdir(cwd.c_str()) != 0) _exit(126);
         setenv("TERM", "xterm-256color", 1);
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
         _exit(127);
     }
     return pid;
+}
+
+// Starts bin alone, as StartArgvInPty does.
+inline pid_t StartInPty(const std::string& bin, int& master, const std::string& cwd,
+                        const PtyEnvironment& env) {
+    return StartArgvInPty({bin}, master, cwd, env);
 }
 
 class PtySession {
