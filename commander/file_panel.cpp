@@ -1,5 +1,6 @@
 #include "commander/file_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -59,6 +60,11 @@ void TFilePanel::HandleEvent(TEvent& event) {
             ClearEvent(event);
         }
     }
+}
+
+std::string TFilePanel::GetText(int item, int maxLen) {
+    if (!Entries || item < 0 || item >= Entries->Count()) return {};
+    return EntryLine(*Entries->ItemAt(item)).substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
 }
 
 TFilePanel* SelectedPanel() {
@@ -188,18 +194,13 @@ void ReadDirectory(TFilePanel* panel) {
     SortDirectories(panel);
     for (std::size_t i = 0; i < files.size() && room; ++i) room = AddEntry(panel, files[i]);
     BuildLines(panel);
-    if (panel->Lines->Count() > 0) panel->FocusItem(0);
+    if (panel->Entries->Count() > 0) panel->FocusItem(0);
 }
 
 void BuildLines(TFilePanel* panel) {
     if (!panel) return;
     int n = panel->Entries->Count();
-    if (n > 0) {
-        SortFiles(panel);
-        panel->Lines->FreeAll();
-        for (int i = 0; i < n; ++i)
-            panel->Lines->Insert(new std::string(EntryLine(*panel->Entries->ItemAt(i))));
-    }
+    if (n > 0) SortFiles(panel);
     panel->SetRange(n);
     panel->DrawView();
     if (panel->PathLine) panel->PathLine->SetText(PathLineText(panel->Path));
