@@ -145,7 +145,7 @@ static void SortFiles(TFilePanel* panel) {
 
 // False when memory gives out: the listing then shows the entries read so
 // far rather than losing the pairing of lines and entries.
-static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
+static bool AddEntry(TFilePanel* panel, SearchRec& rec) {
     if (!IsListedAttr(rec.Attr)) return true;
     auto* entry = new TFileEntry;
     entry->Name = ExtractName(rec.Name).substr(0, 8);
@@ -153,7 +153,7 @@ static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
     entry->Attr = rec.Attr;
     entry->Size = rec.Size;
     entry->Time = rec.Time;
-    entry->Host = rec.Host;
+    entry->Host = std::move(rec.Host);
     if (panel->Entries->Insert(entry) < 0) {
         delete entry;
         return false;
@@ -184,8 +184,9 @@ void ReadDirectory(TFilePanel* panel) {
     bool room = true;
     for (int rc = FindFirst(pattern, faAnyFile, rec); rc == 0 && room; rc = FindNext(rec)) {
         if (rec.Attr != faDirectory) {
-            files.push_back(rec);
-            files.back().State.reset();
+            auto state = std::move(rec.State);
+            files.push_back(std::move(rec));
+            rec.State = std::move(state);
         } else if (rec.Name != "." && rec.Name != "..")
             room = AddEntry(panel, rec);
     }

@@ -255,6 +255,7 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
     closedir(d);
     if (seen) *seen = st;
     std::sort(hosts.begin(), hosts.end());
+    hosts.shrink_to_fit(); // kept for the life of the program, in the alias book
     return MakeFolderNames(std::move(hosts), &Books[{st.st_dev, st.st_ino}]);
 }
 
