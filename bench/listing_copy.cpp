@@ -220,9 +220,18 @@ int main(int argc, char** argv) {
         s.Send("u");
         s.Drain(0.5);
     }
+    // The copy goes in the order of the tree's walk (files of a folder by
+    // name, then its folders by name), and a file shows only once whole: its
+    // last file tells when it is done, looked at without walking the tree
+    // while the copy runs.
+    std::string lastTop, lastSub, lastFile;
+    for (int a = 0; a < treeTop; ++a) lastTop = std::max(lastTop, "D" + std::to_string(a));
+    for (int b = 0; b < treeSub; ++b) lastSub = std::max(lastSub, "S" + std::to_string(b));
+    for (int i = 0; i < treeFiles; ++i)
+        if (folders[static_cast<size_t>(i) % folders.size()] == src + "/" + lastTop + "/" + lastSub)
+            lastFile = std::max(lastFile, "P" + std::to_string(i) + ".NC");
+    const std::string last = "/DST/SRC/" + lastTop + "/" + lastSub + "/" + lastFile;
     // The whole tree is written out before each side starts.
-    const std::string last = "/DST/SRC/D" + std::to_string(treeTop - 1) + "/S" +
-                             std::to_string(treeSub - 1);
     for (int r = 0; r < rounds; ++r) {
         RemoveTree(root + "/DST/SRC");
         s.Send(top + down + down);
@@ -234,9 +243,7 @@ int main(int argc, char** argv) {
         s.Forget();
         const double t0 = BenchNow();
         s.Send("\r");
-        while (!(Exists(root + last) && CountFiles(root + "/DST/SRC") == treeFiles) &&
-               BenchNow() - t0 < 120)
-            s.Drain(0.002);
+        while (!Exists(root + last) && BenchNow() - t0 < 120) s.Drain(0.001);
         const double work = BenchNow() - t0;
         const bool done = CountFiles(root + "/DST/SRC") == treeFiles;
         copy.push_back(walk >= 0 && done ? walk + work : -1);

@@ -275,17 +275,24 @@ constexpr size_t kTwinIndexes = 4;
 
 } // namespace
 
-bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin) {
+bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin, int* err) {
+    if (err) *err = 0;
     struct stat st {};
-    if (stat(hostDir.c_str(), &st) != 0) return false;
+    if (stat(hostDir.c_str(), &st) != 0) {
+        if (err) *err = errno;
+        return false;
+    }
     TwinIndex* index = nullptr;
     for (auto& t : Twins)
         if (t.Dir == hostDir) index = &t;
     if (!index || index->Dev != st.st_dev || index->Ino != st.st_ino ||
         !SameTime(index->Mtime, st.st_mtim)) {
-        int err = 0;
-        auto names = ReadFolderNames(hostDir, err);
-        if (!names) return false;
+        int readErr = 0;
+        auto names = ReadFolderNames(hostDir, readErr);
+        if (!names) {
+            if (err) *err = readErr;
+            return false;
+        }
         if (!index) {
             if (Twins.size() >= kTwinIndexes) Twins.erase(Twins.begin());
             Twins.push_back(TwinIndex{});
@@ -303,9 +310,12 @@ bool FindTwin(const std::string& hostDir, const std::string& name, std::string& 
     if (!std::binary_search(index->Upper.begin(), index->Upper.end(), UpperKey(name)))
         return false;
     // Rare: the folder itself says which entry it is.
-    int err = 0;
-    auto names = GetFolderNames(hostDir, err);
-    if (!names) return false;
+    int readErr = 0;
+    auto names = GetFolderNames(hostDir, readErr);
+    if (!names) {
+        if (err) *err = readErr;
+        return false;
+    }
     const long i = names->Twin(name);
     if (i < 0 || names->Host[size_t(i)] == name) return false;
     twin = names->Host[size_t(i)];

@@ -93,7 +93,9 @@ constexpr const char* ReplacingTemporaryPrefix = ".vdtmp-";
 // name itself), in twin. A copy into a big folder asks for every file, so
 // the folder is read again only when it changed in a way NoteEntryMade was
 // not told of.
-bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin);
+// False with errno's value in *err when the folder could not be read.
+bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin,
+              int* err = nullptr);
 // The program made name in hostDir.
 void NoteEntryMade(const std::string& hostDir, const std::string& name);
 

@@ -46,6 +46,17 @@ int FindComponent(const std::string& hostDir, const std::string& typed, std::str
         return 0;
     }
     if (!exact && typed.size() <= NAME_MAX && err != ENOENT) return err;
+    // A name that is not there and is no alias (every alias has its "~")
+    // can reach only a twin in other case. The folder's twin index knows
+    // of those without reading the folder again after each entry made in
+    // it: a tree copy makes hundreds of folders in folders just made.
+    if (!exact && typed.size() <= NAME_MAX && typed.find('~') == std::string::npos) {
+        std::string twin;
+        if (!FindTwin(hostDir, typed, twin, &err)) {
+            if (err) return err;
+            return ENOENT;
+        }
+    }
     auto names = GetFolderNames(hostDir, err);
     if (!names) return err;
     long i = names->Lookup(typed);
