@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     s.Drain(0.3);
 
     bool all = true;
-    std::vector<double> enter, ls, copy, cp, ratios;
+    std::vector<double> enter, ls, copy, cp, ratios, walks, cpus;
     long before = -1, held = -1;
     for (int r = 0; r < rounds; ++r) {
         s.Send(top);
@@ -239,12 +239,15 @@ int main(int argc, char** argv) {
         s.Send("c");
         s.Drain(0.3);
         sync();
+        const double cpu0 = ProcessCpu(s.Pid());
         double walk = Timed(s, "\r", "directories", 60);
+        walks.push_back(walk);
         s.Forget();
         const double t0 = BenchNow();
         s.Send("\r");
         while (!Exists(root + last) && BenchNow() - t0 < 120) s.Drain(0.001);
         const double work = BenchNow() - t0;
+        cpus.push_back(ProcessCpu(s.Pid()) - cpu0);
         const bool done = CountFiles(root + "/DST/SRC") == treeFiles;
         copy.push_back(walk >= 0 && done ? walk + work : -1);
         s.Drain(0.3);
@@ -268,6 +271,8 @@ int main(int argc, char** argv) {
     std::printf("%-40s %8.1f ms, cp -r %8.1f ms: %5.2f x (goal <= 1.3 x)\n",
                 "copy of the tree (median)", Median(copy) * 1000, Median(cp) * 1000,
                 Median(ratios));
+    std::printf("%-40s %8.1f ms before the question, %.1f ms of CPU in all\n", "  of which the walk",
+                Median(walks) * 1000, Median(cpus) * 1000);
     if (!ratios.empty())
         std::printf("%-40s %.2f-%.2f x\n", "  round by round",
                     *std::min_element(ratios.begin(), ratios.end()),
