@@ -247,6 +247,15 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
                 Resolved.erase(hit);
             }
         }
+        // A folder not kept yet (one just made) is walked to from the
+        // nearest folder above it that is kept and still the same.
+        for (size_t k = comps.size() - 2; start == 0 && k > 0; --k) {
+            auto above = Resolved.find(ResolvedKey(drive, comps, k));
+            if (above == Resolved.end() || !StillTheSame(above->second)) continue;
+            dir = above->second.Host;
+            r.Comps = above->second.Comps;
+            start = k;
+        }
     }
     if (start == 0) {
         root = DriveRoot(drive);
@@ -267,7 +276,7 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
         }
         if (last) {
             struct stat st {};
-            if (!key.empty() && start == 0 && stat(dir.c_str(), &st) == 0)
+            if (!key.empty() && start + 1 < comps.size() && stat(dir.c_str(), &st) == 0)
                 Remember(key, dir, r.Comps, st);
             r.HostDir = dir;
             r.LeafExists = err == 0;
