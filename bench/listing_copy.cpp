@@ -266,13 +266,13 @@ int main(int argc, char** argv) {
     std::printf("%-40s %8.1f ms, ls -l %8.1f ms: %5.2f x (goal <= 0.74 x)\n",
                 "entering the big folder (median)", e * 1000, l * 1000, e / l);
     const double perEntry = (held - before) * 1024.0 / bigFolder;
-    std::printf("%-40s %8.1f MB: %5.0f bytes an entry (goal <= 300)\n",
-                "memory the listing holds", (held - before) / 1024.0, perEntry);
+    std::printf("%-40s %8.1f MB: %5.0f bytes an entry (goal <= 300)\n", "memory the listing holds",
+                (held - before) / 1024.0, perEntry);
     std::printf("%-40s %8.1f ms, cp -r %8.1f ms: %5.2f x (goal <= 1.3 x)\n",
                 "copy of the tree (median)", Median(copy) * 1000, Median(cp) * 1000,
                 Median(ratios));
-    std::printf("%-40s %8.1f ms before the question, %.1f ms of CPU in all\n", "  of which the walk",
-                Median(walks) * 1000, Median(cpus) * 1000);
+    std::printf("%-40s %8.1f ms before the question, %.1f ms of CPU in all\n",
+                "  of which the walk", Median(walks) * 1000, Median(cpus) * 1000);
     if (!ratios.empty())
         std::printf("%-40s %.2f-%.2f x\n", "  round by round",
                     *std::min_element(ratios.begin(), ratios.end()),

@@ -64,7 +64,8 @@ void TFilePanel::HandleEvent(TEvent& event) {
 
 std::string TFilePanel::GetText(int item, int maxLen) {
     if (!Entries || item < 0 || item >= Entries->Count()) return {};
-    return EntryLine(*Entries->ItemAt(item)).substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
+    return EntryLine(*Entries->ItemAt(item))
+        .substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
 }
 
 TFilePanel* SelectedPanel() {

@@ -213,7 +213,8 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         // there meanwhile makes the MkDir fail.
         const std::string parent = rel.substr(0, rel.find_last_of('\\', rel.size() - 2) + 1);
         SearchRec rec;
-        const int found = made.count(parent) ? deFileNotFound : FindFirst(targetDir, faDirectory, rec);
+        const int found =
+            made.count(parent) ? deFileNotFound : FindFirst(targetDir, faDirectory, rec);
         FindClose(rec);
         if (found != deOk) made.insert(rel);
         // Something of that name that is not a plain directory (a file, a

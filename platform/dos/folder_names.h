@@ -3,10 +3,10 @@
 // are shown by, kept for a while so that a walk over a folder does not read
 // it again for every name it looks up.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
