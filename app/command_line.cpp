@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #ifndef VARDLINK_VERSION
@@ -30,18 +30,26 @@ CommandLine Bad(std::string error) {
     return c;
 }
 
-// The length of a well-formed UTF-8 sequence at text[i] that is no C1
-// control character, or 0.
+// The length of a well-formed UTF-8 sequence at text[i], or 0 for one that
+// is not (an overlong form could stand for a control character) or that is
+// a C1 control character (U+0080 to U+009F: 8-bit escape and control
+// sequence introducers).
 std::size_t PrintableSequence(const std::string& text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                        : 0;
     if (n == 0 || i + n > text.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
+    uint32_t code = lead & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    // U+0080 to U+009F: 8-bit escape and control sequence introducers.
-    if (n == 2 && lead == 0xC2 && byte(i + 1) < 0xA0) return 0;
-    return n;
+        code = code << 6 | (byte(i + k) & 0x3F);
+    }
+    const uint32_t shortest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    if (code < shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return code < 0xA0 ? 0 : n;
 }
 
 } // namespace
@@ -55,7 +63,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         c.What = first == "--version" ? CommandLine::Kind::Version : CommandLine::Kind::Help;
         return c;
     }
-    if (first != "send" && first != "check") return Bad("unknown argument '" + std::string(first) + "'");
+    if (first != "send" && first != "check")
+        return Bad("unknown argument '" + std::string(first) + "'");
     c.What = first == "send" ? CommandLine::Kind::Send : CommandLine::Kind::Check;
     bool options = true, haveFile = false;
     for (int i = 2; i < argc; ++i) {

@@ -17,10 +17,10 @@ enum ExitStatus : int {
 struct CommandLine {
     enum class Kind { Desktop, Help, Version, Send, Check, Bad };
     Kind What = Kind::Desktop;
-    std::string File;           // the host file of send and check
-    bool Anyway = false;        // send in spite of the check's findings
+    std::string File;            // the host file of send and check
+    bool Anyway = false;         // send in spite of the check's findings
     unsigned TimeoutSeconds = 0; // give up after so long without ready; 0: never
-    std::string Error;          // what could not be read (Bad)
+    std::string Error;           // what could not be read (Bad)
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -106,8 +106,9 @@ public:
                 size ? std::min<std::size_t>(uint64_t{out} * BarWidth / size, BarWidth) : BarWidth;
             std::string bar(BarWidth, '.');
             bar.replace(0, filled, filled, '#');
-            text = "[" + bar + "] " + std::to_string(out) + "/" + std::to_string(size) + " bytes, line " +
-                   std::to_string(TransferLine()) + "/" + std::to_string(TransferLines()) + ", " +
+            text = "[" + bar + "] " + std::to_string(out) + "/" + std::to_string(size) +
+                   " bytes, line " + std::to_string(TransferLine()) + "/" +
+                   std::to_string(TransferLines()) + ", " +
                    MinutesSeconds(TransferElapsedMicros()) + ", " +
                    MinutesSeconds(TransferRemainingMicros()) + " left";
         } else {
@@ -182,7 +183,8 @@ bool SendToEnd(const CommandLine& command, Progress& progress) {
         }
         const uint64_t due = TransferDueInMicros();
         if (due > SendBlockMicros)
-            DelayIdleMicros(static_cast<unsigned>(std::min(due - SendBlockMicros, SendBlockMicros)));
+            DelayIdleMicros(
+                static_cast<unsigned>(std::min(due - SendBlockMicros, SendBlockMicros)));
     }
     return true;
 }

@@ -57,6 +57,10 @@ StartupResult StartUpChecks(const std::string& programPath, std::string& out) {
     TransferBuffer = new uint8_t[TransferBufferBytes]();
     ProgramDir = ProgramDirOf(programPath);
     RemoveOrphanedTemporaries(ProgramDir);
+    // The help files are the program's own too; the viewer opens them by
+    // name, as any file.
+    RegisterOwnFile(ProgramDir + "VARDLINK.hlp");
+    RegisterOwnFile(ProgramDir + "VivEvuz.hlp");
     LoadSettings();
     return StartupResult::Run;
 }

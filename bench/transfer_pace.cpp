@@ -27,7 +27,8 @@
 //                                  time from the line's rise to the strobe
 //   --stuck=S                      only the stuck controller, for S seconds
 //   --bin=PATH                     another build of the program
-//   --only=defaults|1/1/1          only the pace at those delays
+//   --only=defaults|1/1/1|instrument  only the pace at those delays, or the loop
+//                                  recorded three ways
 //   --keep                         keep the logs (the folder is printed)
 #include <sched.h>
 #include <sys/epoll.h>
@@ -649,36 +650,54 @@ bool PaceRounds(const std::string& bin, const std::string& dir, Delays d, std::s
     return ok;
 }
 
-// The bare loop three times over: what the instrument costs.
-bool InstrumentCost(const std::string& dir, Delays d, std::size_t size) {
+// The bare loop three times over, the three started together in each
+// round so that they meet the same machine: what the instrument costs.
+bool InstrumentCost(const std::string& dir, Delays d, std::size_t size, int rounds) {
     const std::string file = dir + "/PROG.NC";
     const std::size_t want = 16 + size + 1;
-    std::printf("\nthe instrument: the bare loop at %s ms, %zu bytes, recorded three ways\n",
-                d.Text().c_str(), size);
+    std::printf("\nthe instrument: the bare loop at %s ms, %zu bytes, recorded three ways at the "
+                "same time, %d rounds\n",
+                d.Text().c_str(), size, rounds);
     const struct {
         Record how;
         const char* name;
     } ways[] = {{Record::kOwn, "no log, its own clock readings"},
                 {Record::kMemory, "the controller's log in memory"},
                 {Record::kEachWrite, "a line written at each register write"}};
-    std::vector<double> ratio;
+    std::vector<double> ratio[3];
+    std::vector<LoopRun> last(3);
     bool ok = true;
-    for (const auto& w : ways) {
-        const std::string tag = dir + "/instrument-" + std::to_string(static_cast<int>(w.how));
-        const pid_t pid = StartBareLoop(w.how, file, d, tag + ".log", tag + ".cap", tag + ".stats");
-        const LoopRun l =
-            FinishBareLoop(pid, file, d, tag + ".log", tag + ".cap", tag + ".stats", want);
-        if (!l.pace.complete || !l.checks.Ok()) ok = false;
-        ratio.push_back(l.pace.Ratio());
-        std::printf("  %-40s %.4f x the ideal; %s; %s\n", w.name, l.pace.Ratio(),
-                    Over("strobe", l.pace.strobeOver).c_str(),
-                    Over("wait", l.pace.waitOver).c_str());
-        std::printf("  %-40s %s\n", "", LongWaits(l).c_str());
+    for (int r = 0; r < rounds; ++r) {
+        pid_t pids[3];
+        std::string tags[3];
+        for (int w = 0; w < 3; ++w) {
+            tags[w] = dir + "/instrument-" + std::to_string(w) + "-" + std::to_string(r);
+            pids[w] = StartBareLoop(ways[w].how, file, d, tags[w] + ".log", tags[w] + ".cap",
+                                    tags[w] + ".stats");
+        }
+        std::printf("  round %d:", r + 1);
+        for (int w = 0; w < 3; ++w) {
+            const LoopRun l = FinishBareLoop(pids[w], file, d, tags[w] + ".log", tags[w] + ".cap",
+                                             tags[w] + ".stats", want);
+            if (!l.pace.complete || !l.checks.Ok()) ok = false;
+            ratio[w].push_back(l.pace.Ratio());
+            std::printf(" %.4f", l.pace.Ratio());
+            last[w] = l;
+        }
+        std::printf("\n");
+    }
+    for (int w = 0; w < 3; ++w) {
+        std::printf("  %-40s median %.4f x the ideal; last round: %s; %s\n", ways[w].name,
+                    Median(ratio[w]), Over("strobe", last[w].pace.strobeOver).c_str(),
+                    Over("wait", last[w].pace.waitOver).c_str());
+        std::printf("  %-40s %s\n", "", LongWaits(last[w]).c_str());
     }
     Row(Fmt("the instrument: bare real-time loop at %s ms, %zu bytes, with no log / the log in "
-            "memory / a line written at each register write",
-            d.Text().c_str(), size),
-        Fmt("%.4f / %.4f / %.4f x the ideal", ratio[0], ratio[1], ratio[2]),
+            "memory / a line written at each register write, the three at the same time, "
+            "median of %d rounds",
+            d.Text().c_str(), size, rounds),
+        Fmt("%.4f / %.4f / %.4f x the ideal", Median(ratio[0]), Median(ratio[1]),
+            Median(ratio[2])),
         "the log in memory costs nothing measurable");
     return ok;
 }
@@ -711,6 +730,8 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(argv[i], "--bin=", 6))
             bin = argv[i] + 6;
     }
+    // Each round's line as it is measured, also into a file.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!rounds) rounds = quick ? 2 : 5;
     if (!size) size = quick ? 200 : 7500;
     // The reader plays the terminal; on a machine busy with other work it
@@ -755,7 +776,8 @@ int main(int argc, char** argv) {
             busy == 20000 ? "CPU < 1.2 %; rise to strobe < 2.5 ms" : "rise to strobe < 2.5 ms");
         if (!p.checks.Ok() || re.max > 2500) rc = 1;
     } else if (stuckOnly <= 0) {
-        if (only.empty() && !InstrumentCost(dir, Shortest, size)) rc = 1;
+        if ((only.empty() || only == "instrument") && !InstrumentCost(dir, Shortest, size, rounds))
+            rc = 1;
         if ((only.empty() || only == "defaults") &&
             !PaceRounds(bin, dir, Defaults, size, rounds, 1.001))
             rc = 1;

@@ -91,7 +91,8 @@ std::string AcceptForSending(uint8_t* buffer, int32_t size) {
 
 std::string SendCheckFindings(const SendCheck& check) {
     return Describe("Bit 7 set", check.HighBit) + Describe("NUL bytes", check.Nul) +
-           Describe("Other line ends", check.MixedEnds) + Describe("Lines over 255", check.LongLines);
+           Describe("Other line ends", check.MixedEnds) +
+           Describe("Lines over 255", check.LongLines);
 }
 
 std::string SendCheckText(const SendCheck& check) {

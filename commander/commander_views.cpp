@@ -4,6 +4,7 @@
 #include "dialogs/file_viewer.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/own_files.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 
@@ -52,10 +53,8 @@ void ViewText() {
 }
 
 void ShowCommanderHelp(const std::string& helpFile) {
-    SearchRec rec;
-    int rc = FindFirst(helpFile, faAnyFile, rec);
-    FindClose(rec);
-    if (rc != 0) {
+    // The program's own file: looked for wherever a link in its place leads.
+    if (!OwnFileThere(helpFile)) {
         ErrorBox("Help File Not Founded!");
         return;
     }

@@ -4,55 +4,18 @@
 #include <new>
 
 #include "program/commands.h"
-#include "program/program_state.h"
 #include "dialogs/message_boxes.h"
+#include "platform/dos/own_files.h"
 #include "platform/dos/files.h"
 #include "platform/dos/find.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
 #include "platform/ui/scroll_bar.h"
+#include "program/program_state.h"
 
 TFileViewer* FileViewer = nullptr;
 
-namespace {
-
-constexpr uint8_t CR = 0x0D;
-constexpr uint8_t LF = 0x0A;
-constexpr uint8_t CtrlZ = 0x1A;
-constexpr uint32_t ReadChunk = 64 * 1024;
-
-} // namespace
-
-std::string_view TFileLines::At(int index) const {
-    if (index < 0 || index >= Count()) return {};
-    std::size_t i = static_cast<std::size_t>(index);
-    return std::string_view(Text).substr(Starts[i], Starts[i + 1] - Starts[i]);
-}
-
-bool TFileLines::Add(std::string_view line) {
-    // A failed allocation stops the reading like the low-memory test does;
-    // nothing half-added stays behind.
-    std::size_t oldSize = Text.size();
-    try {
-        Text.append(line);
-        Starts.push_back(static_cast<uint32_t>(Text.size()));
-    } catch (const std::bad_alloc&) {
-        Text.resize(oldSize);
-        return false;
-    }
-    return true;
-}
-
-void TFileLines::Reserve(std::size_t textBytes) {
-    try {
-        Text.reserve(textBytes);
-    } catch (const std::bad_alloc&) {
-        // Growing as the lines come is good enough.
-    }
-}
-
-std::size_t TFileLines::MemoryBytes() const {
-    return sizeof(*this) + Text.capacity() + Starts.capacity() * sizeof(uint32_t);
-}
+TViewerScanSlices ViewerScanSlices;
 
 TFileViewer::TFileViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                          const std::string& fileName)
@@ -68,67 +31,68 @@ TFileViewer::~TFileViewer() {
 
 void TFileViewer::ReadFile(const std::string& fileName) {
     IsValid = true;
+    Pending = -1;
     delete FileLines;
     FileLines = new TFileLines;
-    int longest = 0;
-
-    DosFile file;
-    if (file.Open(fileName, fmRead) != 0) {
+    if (FileLines->Open(fileName) != 0) {
         ErrorBox("Cannot open file " + fileName + ".");
         IsValid = false;
         SetLimit(0, 0);
         return;
     }
-    int32_t size = 0;
-    if (file.FileSize(size) == 0 && size > 0) FileLines->Reserve(static_cast<std::size_t>(size));
+    FileLines->Scan(ViewerScanSlices.Open);
+    SetLimit(FileLines->Longest(), FileLines->Count());
+}
 
-    std::string line;
-    line.reserve(MaxViewerLine);
-    bool inLine = false;  // bytes of a line not yet stored
-    bool afterCR = false; // an LF now still belongs to the last line end
-    bool stopped = false; // memory ran low
-    auto store = [&]() {
-        if ((LowMemoryTest && LowMemoryTest()) || !FileLines->Add(line)) {
-            stopped = true;
+bool TFileViewer::ScanOn() {
+    if (!FileLines || FileLines->Complete()) return false;
+    FileLines->Scan(Pending >= 0 ? ViewerScanSlices.Waiting : ViewerScanSlices.Idle);
+    SetLimit(FileLines->Longest(), FileLines->Count());
+    if (Pending >= 0) Reached();
+    return !FileLines->Complete();
+}
+
+void TFileViewer::Reached() {
+    const int count = FileLines->Count();
+    if (Pending == EndOfFile ? !FileLines->Complete()
+                             : !FileLines->Complete() && Pending + Size.Y > count) {
+        DrawView(); // the progress
+        return;
+    }
+    const int top = Pending == EndOfFile ? count - Size.Y : Pending;
+    Pending = -1;
+    ScrollTo(Delta.X, std::max(0, std::min(top, count - Size.Y)));
+    DrawView();
+}
+
+void TFileViewer::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && FileLines && !FileLines->Complete()) {
+        const uint16_t key = event.KeyDown.KeyCode;
+        if (Pending >= 0) {
+            // Esc gives up the wait for the lines, and only that; any other
+            // key gives it up and does what it does.
+            Pending = -1;
+            DrawView();
+            if (key == kbEsc) {
+                ClearEvent(event);
+                return;
+            }
+        }
+        int target = -1;
+        if (key == kbCtrlPgDn)
+            target = EndOfFile;
+        else if (key == kbPgDn)
+            target = Delta.Y + std::max(1, Size.Y - 1);
+        else if (key == kbDown)
+            target = Delta.Y + 1;
+        if (target == EndOfFile || (target >= 0 && target + Size.Y > FileLines->Count())) {
+            Pending = target;
+            Reached();
+            ClearEvent(event);
             return;
         }
-        longest = std::max(longest, static_cast<int>(line.size()));
-        line.clear();
-        inLine = false;
-    };
-
-    std::vector<uint8_t> chunk(ReadChunk);
-    bool atEnd = false;
-    while (!atEnd && !stopped) {
-        uint32_t got = 0;
-        // A read error ends the file where it happened.
-        if (file.BlockRead(chunk.data(), ReadChunk, got) != 0 || got == 0) break;
-        if (got < ReadChunk) atEnd = true;
-        for (uint32_t i = 0; i < got && !stopped; ++i) {
-            uint8_t c = chunk[i];
-            if (afterCR) {
-                afterCR = false;
-                if (c == LF) continue;
-            }
-            if (c == CtrlZ) {
-                atEnd = true;
-                break;
-            }
-            // CR, CR LF and, as files are written on this host, a lone LF
-            // each end a line.
-            if (c == CR || c == LF) {
-                store();
-                afterCR = c == CR;
-                continue;
-            }
-            inLine = true;
-            if (line.size() < static_cast<std::size_t>(MaxViewerLine)) line += static_cast<char>(c);
-        }
     }
-    // A last line without its end is still a line.
-    if (inLine && !stopped) store();
-    file.Close();
-    SetLimit(longest, FileLines->Count());
+    TScroller::HandleEvent(event);
 }
 
 void TFileViewer::Draw() {
@@ -145,6 +109,13 @@ void TFileViewer::Draw() {
                                       static_cast<std::size_t>(Size.X)),
                           color);
         }
+        if (i == Size.Y - 1 && Pending >= 0 && FileLines) {
+            // A move waits for lines still to be found: how far that is.
+            const int percent = static_cast<int>(FileLines->Progress() * 100);
+            b.MoveChar(0, ' ', color, Size.X);
+            b.MoveStr(0, " Reading the file... " + std::to_string(percent) + "%  (Esc stops)",
+                      color);
+        }
         WriteLine(0, i, Size.X, 1, b);
     }
 }
@@ -160,6 +131,9 @@ bool TFileViewer::Valid(uint16_t) {
 }
 
 TFileWindow::TFileWindow(const std::string& fileName) : TDialog(TRect(0, 0, 80, 23), fileName) {
+    // A text viewer shows what fits: on a small screen it is as large as
+    // the desktop, scroll bars in view, and follows the screen's size.
+    Flags |= wfGrow;
     TRect r = GetExtent();
     r.Grow(-1, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
@@ -167,6 +141,18 @@ TFileWindow::TFileWindow(const std::string& fileName) : TDialog(TRect(0, 0, 80, 
     Viewer = new TFileViewer(r, h, v, fileName);
     ::FileViewer = Viewer;
     Insert(Viewer);
+    if (Desktop && (Desktop->Size.X < Size.X || Desktop->Size.Y < Size.Y))
+        ChangeBounds(TRect(0, 0, std::min(Size.X, std::max(Desktop->Size.X, MinWinSize.X)),
+                           std::min(Size.Y, std::max(Desktop->Size.Y, MinWinSize.Y))));
+    if (Viewer->FileLines && !Viewer->FileLines->Complete() && Application)
+        Application->RequestIdleEvents(0);
+}
+
+void TFileWindow::HandleEvent(TEvent& event) {
+    TDialog::HandleEvent(event);
+    // The rest of the file's lines are found between inputs.
+    if (event.What == evNothing && Viewer && Viewer->ScanOn() && Application)
+        Application->RequestIdleEvents(0);
 }
 
 TFileWindow::~TFileWindow() {
@@ -223,10 +209,8 @@ namespace {
 // box shown) when it is not there.
 std::string FindProgramHelp() {
     std::string name = ProgramDir + "VARDLINK.hlp";
-    SearchRec rec;
-    int found = FindFirst(name, 0x3F, rec);
-    FindClose(rec);
-    if (found != 0) {
+    // The program's own file: looked for wherever a link in its place leads.
+    if (!OwnFileThere(name)) {
         ErrorBox("Help File Not Founded!");
         return {};
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The read-only text viewer: a modal window that holds a whole text file as
+// The read-only text viewer: a modal window that shows a text file as
 // lines and scrolls over it both ways. The help command shows the program's
 // help file in it; the commander shows its own help and the text of files.
 #include <cstdint>
@@ -7,31 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/file_lines.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/scroller.h"
 
-// The longest line the viewer keeps; the rest of a longer line is skipped.
-constexpr int MaxViewerLine = 255;
-
-// The lines of a file, kept as one block of text and the offset where each
-// line starts. A viewer of a long program holds a few bytes per line beside
-// its text, and there is no count of lines at which it has to stop.
-class TFileLines {
-public:
-    int Count() const { return static_cast<int>(Starts.size()) - 1; }
-    // The text of a line; empty for an empty line and outside the list.
-    std::string_view At(int index) const;
-    // Appends a copy. False (nothing added) when memory runs short.
-    bool Add(std::string_view line);
-    // Room for that many bytes of text, when the size of the file is known.
-    void Reserve(std::size_t textBytes);
-    // What the list holds on the heap, for the benchmark.
-    std::size_t MemoryBytes() const;
-
-private:
-    std::string Text;
-    std::vector<uint32_t> Starts{0}; // Count() + 1 offsets into Text
+// How much of a file the viewer indexes before its window first shows (a
+// few milliseconds: a help file or a part program of a few MB is then
+// complete), at each pause of the input after that, and at each pause
+// while a move waits for lines not yet found (still little enough that Esc
+// is answered at once). A test makes them small to see each state.
+struct TViewerScanSlices {
+    uint32_t Open = 4u << 20;
+    uint32_t Idle = 4u << 20;
+    uint32_t Waiting = 16u << 20;
 };
+extern TViewerScanSlices ViewerScanSlices;
 
 class TFileViewer : public TScroller {
 public:
@@ -43,20 +33,32 @@ public:
     bool IsValid = true;
 
     void Draw() override;
+    void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
     // Only a viewer whose file could be opened is worth showing.
     bool Valid(uint16_t command) override;
 
-    // Reads the whole file: lines end at CR LF, at a CR alone and at an LF
-    // alone, Ctrl-Z ends the file. Stops early, without
-    // a word, on a read error or when memory runs low.
+    // Opens the file and finds its first lines: lines end at CR LF, at a CR
+    // alone and at an LF alone, Ctrl-Z ends the file. The lines end early,
+    // without a word, at a read error or when memory runs low.
     void ReadFile(const std::string& fileName);
+    // Finds the next slice of the file's lines, between inputs; true while
+    // there are more to find.
+    bool ScanOn();
+
+private:
+    // A move that waits for lines not yet found: the line to show at the
+    // top, EndOfFile for the last page; -1 for none.
+    static constexpr int EndOfFile = 0x7FFFFFFF;
+    int Pending = -1;
+    void Reached();
 };
 
 class TFileWindow : public TDialog {
 public:
     explicit TFileWindow(const std::string& fileName);
     ~TFileWindow() override;
+    void HandleEvent(TEvent& event) override;
 
     TFileViewer* Viewer = nullptr;
 };

@@ -20,6 +20,7 @@ void ResetProgramState() {
     TransferBuffer = nullptr;
     TransferBufferSize = 0;
     ProgramDir.clear();
+    ForgetOwnFiles();
     Settings = DefaultSettings;
     SettingsModified = false;
 }

@@ -6,6 +6,7 @@
 #include "platform/dos/host_error.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
+#include "platform/dos/temporary_names.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@ int MkDir(const std::string& path) {
     if (mkdir(r.HostPath.c_str(), 0777) != 0) return HostFailure(errno, false);
     ForgetFolderNames(r.HostDir);
     NoteEntryMade(r.HostDir, r.Leaf);
+    NoteFolderMade(r.HostPath);
     return deOk;
 }
 

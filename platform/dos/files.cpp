@@ -9,6 +9,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/open_files.h"
+#include "platform/dos/own_files.h"
 
 #include <cerrno>
 #include <climits>
@@ -144,6 +145,8 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     Close();
     ClearHostError();
     if (mode != fmRead && mode != fmWrite && mode != fmReadWrite) return deInvalidAccess;
+    // The program's own files follow no drive rule (own_files.h).
+    if (mode == fmRead && !entry && IsOwnFile(path)) return OpenOwn(path);
     ResolvedPath r;
     HostEntryInfo info;
     int rc = ExistingEntry(path, r, info, entry);
@@ -161,13 +164,32 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
         Fd = -1;
         return deFileNotFound;
     }
+    return Opened(st, info.Attr, mode != fmWrite);
+}
+
+int DosFile::Opened(const HostEntryInfo& st, uint8_t attr, bool reading) {
     Dev = st.Dev;
     Ino = st.Ino;
-    Attr = info.Attr;
+    Attr = attr;
     Size = st.Size;
-    Reading = mode != fmWrite;
+    Reading = reading;
     if (Reading) NoteOpenForReading(Dev, Ino);
     return deOk;
+}
+
+int DosFile::OpenOwn(const std::string& path) {
+    std::string reason;
+    if (const int rc = OpenOwnFileForReading(path, Fd, reason)) {
+        SetHostErrorText(reason);
+        return rc;
+    }
+    HostEntryInfo st;
+    if (StatHostFd(Fd, st) != 0 || st.TooLarge) {
+        close(Fd);
+        Fd = -1;
+        return deAccessDenied;
+    }
+    return Opened(st, st.Attr, true);
 }
 
 int DosFile::Create(const std::string& path) {

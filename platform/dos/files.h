@@ -50,6 +50,9 @@ public:
     int32_t OpenedSize() const { return Size; }
 
 private:
+    int OpenOwn(const std::string& path); // one of the program's own files
+    // What an open found, kept; the file noted as open for reading.
+    int Opened(const struct HostEntryInfo& st, uint8_t attr, bool reading);
     friend class ReplacingFile; // copies from our descriptor in the kernel
     int Fd = -1;
     bool Reading = false;

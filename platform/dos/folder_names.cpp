@@ -334,6 +334,13 @@ void NoteEntryMade(const std::string& hostDir, const std::string& name) {
     }
 }
 
+bool ShownAsItself(const struct stat& folder, const std::string& hostName) {
+    auto book = Books.find({folder.st_dev, folder.st_ino});
+    if (book == Books.end()) return false;
+    const std::string* holder = book->second.HolderFor(DosUpper(hostName));
+    return holder && *holder == hostName;
+}
+
 void ForgetAliasBooks() {
     Books.clear();
     Cache.clear();

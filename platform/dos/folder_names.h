@@ -89,6 +89,11 @@ void RememberFolderNames(const std::string& hostDir, std::shared_ptr<const Folde
 bool IsReplacingTemporary(const std::string& hostName);
 constexpr const char* ReplacingTemporaryPrefix = ".vdtmp-";
 
+// Whether the folder (as stat gave it) has shown hostName as its DOS name
+// before: an alias stays with its entry for the life of the program, so
+// that name still reaches that entry, without reading the folder again.
+bool ShownAsItself(const struct stat& folder, const std::string& hostName);
+
 // The host name of an entry of hostDir spelled as name but for case (not
 // name itself), in twin. A copy into a big folder asks for every file, so
 // the folder is read again only when it changed in a way NoteEntryMade was

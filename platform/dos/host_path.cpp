@@ -40,7 +40,9 @@ int FindComponent(const std::string& hostDir, const std::string& typed, std::str
     int err = errno;
     // A name that is not a DOS name is the host's own; a DOS name is so only
     // while no twin in other case has made it an alias.
-    if (exact && !IsValid83(typed)) {
+    struct stat folder {};
+    if (exact && (!IsValid83(typed) || (stat(hostDir.c_str(), &folder) == 0 &&
+                                         ShownAsItself(folder, typed)))) {
         host = typed;
         maybeLink = S_ISLNK(st.st_mode);
         return 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_error.h"
@@ -89,9 +90,8 @@ std::string OwnFileRefusal(const std::string& target, bool forWriting) {
     return std::string();
 }
 
-int ReadOwnFile(const std::string& dosPath, std::string& bytes, std::size_t maxBytes,
-                std::string& reason) {
-    bytes.clear();
+int OpenOwnFileForReading(const std::string& dosPath, int& fd, std::string& reason) {
+    fd = -1;
     reason.clear();
     std::string host, target;
     if (const int rc = OwnFileHostPath(dosPath, host)) return Refuse(rc, DosErrorText(rc), reason);
@@ -100,7 +100,7 @@ int ReadOwnFile(const std::string& dosPath, std::string& bytes, std::size_t maxB
     if (const std::string no = OwnFileRefusal(target, false); !no.empty())
         return Refuse(IsHostDirectory(target) ? deFileNotFound : deAccessDenied, no, reason);
     // Not blocking even if a FIFO took the file's place since the look.
-    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return Refuse(deFileNotFound, DosErrorText(deFileNotFound), reason);
         return HostRefusal(errno, "Cannot open it", reason);
@@ -108,8 +108,17 @@ int ReadOwnFile(const std::string& dosPath, std::string& bytes, std::size_t maxB
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
+        fd = -1;
         return Refuse(deAccessDenied, "It is not a plain file", reason);
     }
+    return deOk;
+}
+
+int ReadOwnFile(const std::string& dosPath, std::string& bytes, std::size_t maxBytes,
+                std::string& reason) {
+    bytes.clear();
+    int fd = -1;
+    if (const int rc = OpenOwnFileForReading(dosPath, fd, reason)) return rc;
     char buf[8192];
     while (bytes.size() < maxBytes) {
         const std::size_t want = std::min(sizeof buf, maxBytes - bytes.size());
@@ -127,6 +136,38 @@ int ReadOwnFile(const std::string& dosPath, std::string& bytes, std::size_t maxB
     }
     close(fd);
     return deOk;
+}
+
+namespace {
+
+std::vector<std::string> Registered;
+
+std::string Folded(const std::string& dosPath) {
+    std::string s = dosPath;
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+} // namespace
+
+void RegisterOwnFile(const std::string& dosPath) {
+    if (!IsOwnFile(dosPath)) Registered.push_back(Folded(dosPath));
+}
+
+void ForgetOwnFiles() {
+    Registered.clear();
+}
+
+bool IsOwnFile(const std::string& dosPath) {
+    return std::find(Registered.begin(), Registered.end(), Folded(dosPath)) != Registered.end();
+}
+
+bool OwnFileThere(const std::string& dosPath) {
+    std::string host, target;
+    struct stat st {};
+    return OwnFileHostPath(dosPath, host) == deOk && OwnFileTarget(host, target) == 0 &&
+           stat(target.c_str(), &st) == 0;
 }
 
 int SaveOwnFile(const std::string& dosPath, const void* data, std::size_t size,

@@ -26,7 +26,20 @@ int ReadOwnFile(const std::string& dosPath, std::string& bytes, std::size_t maxB
 int SaveOwnFile(const std::string& dosPath, const void* data, std::size_t size,
                 std::string& reason);
 
+// The program's own files that the file services open by name (the help
+// files, shown in the viewer): once their folder is known, their DOS paths
+// are registered, and DosFile::Open reads such a path as ReadOwnFile does.
+void RegisterOwnFile(const std::string& dosPath);
+void ForgetOwnFiles();
+bool IsOwnFile(const std::string& dosPath);
+// Whether anything stands at the end of the links on an own file's name
+// (a folder too: opening it then says why not).
+bool OwnFileThere(const std::string& dosPath);
+
 // For platform/ only.
+// Opens an own file for reading, not blocking: the descriptor, or a DOS
+// code with reason.
+int OpenOwnFileForReading(const std::string& dosPath, int& fd, std::string& reason);
 // The host path at the end of the links on hostPath's name: where the file
 // is, or would be created. 0 or an errno.
 int OwnFileTarget(const std::string& hostPath, std::string& target);

@@ -45,7 +45,8 @@ int HostFileDosPath(const std::string& hostName, std::string& dosPath) {
     // The folder as the drive table sees folders: "..", "." and links
     // resolved; the file itself is left for the loader to judge.
     char real[PATH_MAX];
-    if (!realpath(folder.c_str(), real)) return errno == ENOENT ? dePathNotFound : HostFailure(errno, true);
+    if (!realpath(folder.c_str(), real))
+        return errno == ENOENT ? dePathNotFound : HostFailure(errno, true);
     const std::string dir = real;
     return DosPathReachable(dir == "/" ? "/" + leaf : dir + "/" + leaf, dosPath);
 }

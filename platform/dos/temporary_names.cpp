@@ -107,6 +107,11 @@ int RemoveStaleTemporaries(const std::string& hostDir, int drive) {
     return removed;
 }
 
+void NoteFolderMade(const std::string& hostDir) {
+    if (Swept.size() > 4096) Swept.clear();
+    Swept[hostDir] = CurrentClock().Now().tv_sec;
+}
+
 void ForgetTemporarySweeps() {
     Swept.clear();
 }

@@ -24,5 +24,8 @@ bool TemporaryIsStale(const std::string& hostName);
 // one folder. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& hostDir, int drive);
 
+// A folder the program has just made holds nothing to look for.
+void NoteFolderMade(const std::string& hostDir);
+
 // For tests: every folder may be looked at again.
 void ForgetTemporarySweeps();

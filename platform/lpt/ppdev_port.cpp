@@ -173,8 +173,8 @@ private:
             std::size_t word = line.find_first_not_of(" \t\r");
             if (word == std::string::npos) continue;
             const std::size_t stop = line.find_first_of(" \t\r", word);
-            std::string name = line.substr(word, stop == std::string::npos ? std::string::npos
-                                                                            : stop - word);
+            std::string name =
+                line.substr(word, stop == std::string::npos ? std::string::npos : stop - word);
             // The kernel takes - and _ in module names as the same.
             std::replace(name.begin(), name.end(), '-', '_');
             if (name == module) return true;
@@ -189,8 +189,8 @@ std::string DevicesHere(PpdevSystem& system) {
     if (devices.empty()) {
         if (system.ModuleLoaded("parport_pc") && system.ModuleLoaded("ppdev"))
             return "no parallel port device (/dev/parport*) here, and the drivers parport_pc and "
-                   "ppdev are loaded: they found no port; enable it in the PC's setup, or fit a PCI "
-                   "or PCIe parallel card";
+                   "ppdev are loaded: they found no port; enable it in the PC's setup, or fit a "
+                   "PCI or PCIe parallel card";
         return "no parallel port device (/dev/parport*) here; load the drivers now with: modprobe "
                "parport_pc ppdev, and at every boot with the lines parport_pc and ppdev in "
                "/etc/modules-load.d/parport.conf";
@@ -241,13 +241,11 @@ std::string HolderText(const std::string& name, const std::string& device, Ppdev
         std::string text = "another program holds the port through " + device;
         if (!holders.empty()) {
             text += " (";
-            for (std::size_t i = 0; i < holders.size(); ++i)
-                text += (i ? "; " : "") + holders[i];
+            for (std::size_t i = 0; i < holders.size(); ++i) text += (i ? "; " : "") + holders[i];
             return text + ": end it first)";
         }
         if (hidden)
-            return text + " (a process of another user; as root, fuser -v " + device +
-                   " names it)";
+            return text + " (a process of another user; as root, fuser -v " + device + " names it)";
         return text;
     }
     return "the kernel driver " + name + " holds the port (free it with: rmmod " + name + ")";

@@ -9,7 +9,10 @@
 
 namespace {
 
-const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A broken pipe ends the program too (a command-line send whose reader of
+// its progress went away): in order, so that the byte in progress is
+// completed and the transfer logged, as for any other end.
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // A loop that looks for the signal gets this long to end in order; past it
@@ -85,14 +88,18 @@ void ArmGrace() {
     alarm(kGraceSeconds);
 }
 
+// The handler-safe halves, once however many signals arrive meanwhile.
+void RunAtOnceFor(int sig) {
+    if (g_atOnceRunning) return;
+    g_atOnceRunning = 1;
+    EndCause cause;
+    cause.Signal = sig;
+    cause.AtOnce = true;
+    RunAtOnce(cause);
+}
+
 void EndAtOnce(int sig) {
-    if (!g_atOnceRunning) {
-        g_atOnceRunning = 1;
-        EndCause cause;
-        cause.Signal = sig;
-        cause.AtOnce = true;
-        RunAtOnce(cause);
-    }
+    RunAtOnceFor(sig);
     DieBy(sig);
 }
 
@@ -105,13 +112,7 @@ void OnSignal(int sig, siginfo_t* info, void*) {
     const int savedErrno = errno;
     if (g_keyboardHeld && (sig == SIGINT || sig == SIGQUIT)) return;
     if (IsCrash(sig)) {
-        if (!g_atOnceRunning) {
-            g_atOnceRunning = 1;
-            EndCause cause;
-            cause.Signal = sig;
-            cause.AtOnce = true;
-            RunAtOnce(cause);
-        }
+        RunAtOnceFor(sig);
         // The handler of before (a sanitizer's report, or the default) has
         // the last word. A fault of the code itself happens again when this
         // handler returns; a signal sent by someone is sent again.
@@ -228,6 +229,7 @@ const char* EndSignalName(int sig) {
     case SIGINT: return "SIGINT";
     case SIGQUIT: return "SIGQUIT";
     case SIGTERM: return "SIGTERM";
+    case SIGPIPE: return "SIGPIPE";
     case SIGSEGV: return "SIGSEGV";
     case SIGBUS: return "SIGBUS";
     case SIGFPE: return "SIGFPE";

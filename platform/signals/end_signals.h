@@ -1,6 +1,6 @@
 #pragma once
 // The one place where the signals that end the program are caught: hang-up,
-// terminate, interrupt, quit, and the crash signals. Each part of the
+// terminate, interrupt, quit, a broken pipe, and the crash signals. Each part of the
 // program that must leave something whole registers a clean-up for its
 // stage, and every way out runs them in the order of the stages: the
 // operator's unsaved text first, then the transfer's end and its log line

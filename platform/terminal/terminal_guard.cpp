@@ -68,12 +68,15 @@ void RunExitHook() {
 
 // The terminal is the last of the end's stages: whatever came before may
 // still have shown something on it.
+// The port has a stage of its own before this one: the exit hook, which
+// would put it at rest a second time, is left out.
 void RestoreInOrder(const EndCause&) {
-    RestoreTerminalNow();
+    if (!g_armed) return;
+    if (g_restore) g_restore(); // disarms through TerminalGuardDisarm
+    SafeRestore();
 }
 
 void RestoreAtOnce(const EndCause&) {
-    RunExitHook();
     SafeRestore();
 }
 
@@ -140,11 +143,7 @@ void TerminalGuardSetExitHook(void (*hook)()) {
 
 void RestoreTerminalNow() {
     RunExitHook();
-    if (!g_armed) return;
-    if (g_restore) {
-        g_restore(); // disarms through TerminalGuardDisarm
-    }
-    SafeRestore();
+    RestoreInOrder(EndCause{});
 }
 
 bool TerminalGuardInstall(const TerminalGuardSetup& setup, std::string& error) {

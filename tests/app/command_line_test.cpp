@@ -87,9 +87,18 @@ TEST(PrintableTextTest, ControlCharactersReachNoTerminal) {
         {"del\x7f", "del\\x7F"},
         {"two\nlines\n", "two\nlines\n"},
         // UTF-8 stays; its C1 controls and broken sequences do not.
-        {"pi\xc3\xa8" "ce", "pi\xc3\xa8" "ce"},
-        {"csi\xc2\x9b" "2J", "csi\\xC2\\x9B2J"},
+        {"pi\xc3\xa8"
+         "ce",
+         "pi\xc3\xa8"
+         "ce"},
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\xC2\\x9B2J"},
         {"raw\x9b", "raw\\x9B"},
+        // An overlong ESC and a surrogate are no characters.
+        {"over\xe0\x80\x9b", "over\\xE0\\x80\\x9B"},
+        {"sur\xed\xa0\x80", "sur\\xED\\xA0\\x80"},
+        {"four\xf0\x9f\x98\x80", "four\xf0\x9f\x98\x80"},
         {"cut\xe2\x82", "cut\\xE2\\x82"},
         {"C:\\CNC\\P.NC", "C:\\CNC\\P.NC"},
     };

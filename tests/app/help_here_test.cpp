@@ -125,6 +125,24 @@ TEST_F(HelpHere, TheCalculatorClearsFromTheKeyboardWhateverHasTheFocus) {
     EXPECT_FALSE(ui->Contains("77")) << DumpScreen(ui->Term());
 }
 
+// The help viewer is as large as the screen lets it be, its scroll bars in
+// view, whether it opens on a small screen or the screen shrinks under it.
+TEST_F(HelpHere, TheHelpFitsASmallScreen) {
+    Start();
+    for (bool openFirst : {true, false}) {
+        SCOPED_TRACE(openFirst);
+        if (openFirst) ui->Key(kbF1);
+        ui->Input([](HeadlessTerminal& t) { t.Resize(40, 12); });
+        if (!openFirst) ui->Key(kbF1);
+        ASSERT_TRUE(HelpOpen()) << DumpScreen(ui->Term());
+        EXPECT_EQ(ui->Term().RowText(1, 39, 1), "\xE2\x95\x97") << DumpScreen(ui->Term());
+        // The resize corner: it can be made smaller still, or larger again.
+        EXPECT_EQ(ui->Term().RowText(10, 39, 1), "\xE2\x94\x98") << DumpScreen(ui->Term());
+        ui->Key(kbEsc);
+        ui->Input([](HeadlessTerminal& t) { t.Resize(80, 25); });
+    }
+}
+
 // At 80 columns the desktop's line is full; a wider screen shows F1 too.
 TEST_F(HelpHere, TheDesktopsLineShowsF1WhereItFitsWhole) {
     Start(90, 25);

@@ -119,7 +119,8 @@ TEST(ReadmeTest, TroubleshootingQuotesTheProgramsTexts) {
     const std::string troubleshooting = readme.substr(readme.find("## Troubleshooting"));
     for (const std::string& text : texts)
         EXPECT_NE(troubleshooting.find("      " + text + "\n"), std::string::npos)
-            << "the README does not quote:\n" << text;
+            << "the README does not quote:\n"
+            << text;
     for (const char* text : {"\"No LPT Port Founded!\"", "\"Settings not saved to\""})
         EXPECT_NE(troubleshooting.find(text), std::string::npos) << text;
 }

@@ -32,8 +32,6 @@ struct TransmitterPpdevTest : ::testing::TestWithParam<uint8_t>, PpdevDevice, Li
         PortBase = BiosLpt1Base();
         port = nullptr; // the recording port is gone
     }
-    // The port is given up (rest, release, close) while its device lives.
-    ~TransmitterPpdevTest() override { LptReset(); }
 
     long DataWrites() const {
         const auto texts = device.Texts();

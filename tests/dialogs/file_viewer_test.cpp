@@ -3,6 +3,8 @@
 // help file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,10 +15,11 @@
 #include <vector>
 
 #include "app/cnc_app.h"
-#include "program/program_state.h"
 #include "dialogs/file_viewer.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/program.h"
+#include "platform/dos/own_files.h"
+#include "program/program_state.h"
 #include "tests/platform/dos/dos_fixture.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/ui_harness.h"
@@ -144,12 +147,88 @@ TEST_F(FileViewerRead, LineEndsAcrossTheReadBlocks) {
 }
 
 TEST_F(FileViewerRead, LowMemoryStopsTheReadingWithTheLinesSoFar) {
+    // The memory test is made as the index grows by a block: 512 lines of
+    // 8 bytes fill one.
+    std::string content;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5 * 512; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "L%05d", i);
+        content += std::string(line) + "\r\n";
+        if (i < 3 * 512) expected.emplace_back(line);
+    }
     auto saved = LowMemoryTest;
     int calls = 0;
     LowMemoryTest = [&calls] { return ++calls > 3; };
-    std::vector<std::string> lines = Read("1\r\n2\r\n3\r\n4\r\n5\r\n");
+    std::vector<std::string> lines = Read(content);
     LowMemoryTest = saved;
-    EXPECT_EQ(lines, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(lines, expected);
+}
+
+// The lines split the plain way, as the viewer once kept them.
+std::vector<std::string> SplitPlainly(const std::string& file) {
+    std::vector<std::string> lines;
+    const std::string text = file.substr(0, file.find('\x1A'));
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line.substr(0, MaxViewerLine));
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            continue;
+        }
+        line += c;
+        open = true;
+    }
+    if (open) lines.push_back(line.substr(0, MaxViewerLine));
+    return lines;
+}
+
+// A file whose lines end every way, some of them far longer than a block of
+// the index, some blocks with no line beginning in them, line ends on the
+// blocks' edges: its lines asked for in order, backwards and by leaps, while
+// the index is still being made and once it is whole.
+TEST_F(FileViewerRead, LinesAreFoundAnywhereWhileTheIndexGrows) {
+    std::string content;
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    while (content.size() < 300000) {
+        const unsigned kind = next() % 20;
+        std::size_t len = kind == 0 ? 5000 + next() % 12000 : kind < 4 ? 0 : next() % 80;
+        for (std::size_t i = 0; i < len; ++i) content += static_cast<char>('a' + (i + len) % 26);
+        const unsigned end = next() % 4;
+        content += end == 0 ? "\r" : end == 1 ? "\n" : "\r\n";
+    }
+    // A CR as the last byte of a block with its LF the first of the next.
+    content[4095] = '\r';
+    content[4096] = '\n';
+    content += "the end without a line end";
+    const std::vector<std::string> expected = SplitPlainly(content);
+    WriteHost(C + "/MIXED.TXT", content);
+
+    TFileLines lines;
+    ASSERT_EQ(lines.Open("C:\\MIXED.TXT"), 0);
+    int rounds = 0;
+    while (lines.Scan(3 * TFileLines::IndexBlock + 1)) {
+        ++rounds;
+        const int n = lines.Count();
+        ASSERT_LE(static_cast<std::size_t>(n), expected.size());
+        for (int i = n - 1; i >= 0; i -= 1 + n / 50)
+            ASSERT_EQ(lines.At(i), expected[static_cast<std::size_t>(i)]) << i << " of " << n;
+    }
+    EXPECT_GT(rounds, 10);
+    ASSERT_EQ(static_cast<std::size_t>(lines.Count()), expected.size());
+    for (int i = 0; i < lines.Count(); ++i)
+        ASSERT_EQ(lines.At(i), expected[static_cast<std::size_t>(i)]) << i;
+    for (int i = lines.Count() - 1; i >= 0; --i)
+        ASSERT_EQ(lines.At(i), expected[static_cast<std::size_t>(i)]) << i;
+    std::size_t longest = 0;
+    for (const auto& l : expected) longest = std::max(longest, l.size());
+    EXPECT_EQ(lines.Longest(), static_cast<int>(longest));
+    EXPECT_LT(lines.MemoryBytes(), content.size() / 2);
 }
 
 // The window on a screen of 80 x 25: title on row 1, the text from row 2,
@@ -291,6 +370,48 @@ TEST_F(FileWindowTest, ScrollsRightAndDownWithinTheText) {
     EXPECT_EQ(TextRow(0), Pad("L1"));
 }
 
+// A file larger than what is indexed before the window shows: its first
+// page is there at once, the rest is found between inputs, and a move to
+// lines not yet found waits for them, saying how far it is, and Esc stops
+// the wait without closing the window.
+TEST_F(FileWindowTest, ABigFileShowsAtOnceAndItsLinesAreFoundBetweenInputs) {
+    const TViewerScanSlices saved = ViewerScanSlices;
+    ViewerScanSlices = {64 * 1024, 64 * 1024, 64 * 1024};
+    std::string content;
+    const int total = 1 << 17; // 1 MiB of 8-byte lines
+    for (int i = 0; i < total; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%06d\r\n", i);
+        content += line;
+    }
+    WriteHost(C + "/BIG.NC", content);
+    Open("C:\\BIG.NC");
+    ASSERT_NE(FileViewer, nullptr);
+    EXPECT_EQ(TextRow(0), Pad("000000"));
+    EXPECT_LT(FileViewer->FileLines->Count(), total);
+
+    ui.Key(kbCtrlPgDn);
+    EXPECT_NE(TextRow(20).find("Reading the file..."), std::string::npos) << DumpScreen(ui.Term());
+    EXPECT_EQ(FileViewer->Delta.Y, 0);
+    ui.Key(kbEsc);
+    EXPECT_FALSE(Returned);
+    ASSERT_NE(FileViewer, nullptr);
+    EXPECT_EQ(TextRow(20), Pad("000020"));
+    EXPECT_LT(FileViewer->FileLines->Count(), total);
+
+    ui.Key(kbCtrlPgDn);
+    ui.IdlePasses(40);
+    EXPECT_TRUE(FileViewer->FileLines->Complete());
+    EXPECT_EQ(FileViewer->Limit.Y, total);
+    EXPECT_EQ(FileViewer->Delta.Y, total - 21);
+    EXPECT_EQ(TextRow(20), Pad("131071"));
+    ui.Key(kbCtrlPgUp);
+    EXPECT_EQ(TextRow(0), Pad("000000"));
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+    ViewerScanSlices = saved;
+}
+
 TEST_F(FileWindowTest, ShortFileDoesNotScroll) {
     WriteHost(C + "/SHORT.TXT", "one\r\ntwo\r\n");
     Open("C:\\SHORT.TXT");
@@ -343,6 +464,23 @@ TEST_F(FileWindowTest, HelpShowsTheProgramsHelpFile) {
     ui.Key(kbEsc);
     EXPECT_TRUE(Returned);
     EXPECT_FALSE(ui.Contains("vardlink help"));
+}
+
+// The help file is the program's own, not a file on a drive: a link in its
+// place is followed out of every drive (a package keeps it elsewhere).
+TEST_F(FileWindowTest, HelpBehindALinkOutOfTheDrivesIsShown) {
+    const std::string share = Base + "/share"; // on no drive
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    WriteHost(share + "/VARDLINK.hlp", "help from elsewhere\r\n");
+    ASSERT_EQ(symlink((share + "/VARDLINK.hlp").c_str(), (C + "/VARDLINK.hlp").c_str()), 0);
+    RegisterOwnFile(ProgramDir + "VARDLINK.hlp");
+    Run([] { ShowProgramHelp(); });
+    ASSERT_FALSE(Returned);
+    EXPECT_FALSE(ui.Contains("Help File Not Founded!")) << DumpScreen(ui.Term());
+    EXPECT_EQ(TextRow(0), Pad("help from elsewhere")) << DumpScreen(ui.Term());
+    ui.Key(kbEsc);
+    EXPECT_TRUE(Returned);
+    ForgetOwnFiles();
 }
 
 TEST_F(FileWindowTest, HelpWithoutTheHelpFileSaysSoAndOpensNothing) {

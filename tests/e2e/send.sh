@@ -70,6 +70,8 @@ expect 0 'Done: 14 bytes' "$V" send --anyway HIGH.NC
 expect 1 'Other line ends: 1, first at line 2 column 6' "$V" check HIGH.NC
 expect 0 '' "$V" check PART.NC
 expect 4 'Controller not ready for 2 s (byte 1, line 1): not sent' env VARDLINK_PORT=sim:stuck "$V" send --timeout 2 PART.NC
+tail -1 "$PROG/VARDLINK.log" | tr -d '\r' | grep -q 'PART.NC; 90 bytes; CRC-32 [0-9A-F]*; controller not ready at byte 0; 0:02$' ||
+    e2e_fail "the time out is not logged: $(tail -1 "$PROG/VARDLINK.log")"
 expect 2 "unknown argument 'PART.NC'" "$V" PART.NC
 VARDLINK_PORT=/nonexistent/parport7 "$V" send PART.NC 2>"$E2E_TMP/np.txt"
 [ $? = 3 ] && grep -q 'No LPT Port Founded!' "$E2E_TMP/np.txt" || e2e_fail "no port: $(cat "$E2E_TMP/np.txt")"

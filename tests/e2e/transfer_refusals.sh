@@ -15,9 +15,22 @@ e2e_start
 e2e_line "cd $E2E_TMP && VARDLINK_PORT=sim:capture=$E2E_TMP/cap.bin,log=$E2E_TMP/wire.log VARDLINK_CLOCK=virtual $BIN; echo EXIT=\$?"
 e2e_wait 'F10 Menu' 10
 
+# The simulated controller writes its log out a moment after the wire
+# moved: a count is taken once the log has stopped growing.
+settled_lines() {
+    _was=-1
+    _now=$(wc -l < "$1")
+    while [ "$_was" != "$_now" ]; do
+        sleep 0.3
+        _was=$_now
+        _now=$(wc -l < "$1")
+    done
+    echo "$_now"
+}
+
 e2e_load_file T3.NC
 e2e_wait 'Done: 13 bytes' 10
-sent=$(wc -l < "$E2E_TMP/wire.log")
+sent=$(settled_lines "$E2E_TMP/wire.log")
 
 e2e_load_again ALLB.BIN
 e2e_wait 'Send anyway\?' 5
@@ -26,7 +39,7 @@ e2e_wait 'Not sent: ALLB.BIN declined' 5
 e2e_wait 'FileName : C:.*ALLB\.BIN' 5
 e2e_keys M-i
 sleep 1
-[ "$(wc -l < "$E2E_TMP/wire.log")" = "$sent" ] || e2e_fail "InitTransfer sent the declined file"
+[ "$(settled_lines "$E2E_TMP/wire.log")" = "$sent" ] || e2e_fail "InitTransfer sent the declined file"
 e2e_screen | grep -q 'Done:' && e2e_fail "the panel still reports a transfer"
 
 e2e_load_again LONG.NC
@@ -37,7 +50,7 @@ e2e_wait 'FileName : C:.*LONG\.NC' 5
 e2e_screen | grep -q 'Done:' && e2e_fail "the panel reports the refused file as sent"
 e2e_keys M-i
 sleep 1
-[ "$(wc -l < "$E2E_TMP/wire.log")" = "$sent" ] || e2e_fail "InitTransfer sent the refused file"
+[ "$(settled_lines "$E2E_TMP/wire.log")" = "$sent" ] || e2e_fail "InitTransfer sent the refused file"
 
 e2e_keys Escape
 e2e_wait_gone 'FileName :' 5

@@ -2,8 +2,8 @@
 # Drives on a real file server: an sshd on the loopback address, two sshfs
 # mounts of its folders as D: and E:, the release binary in tmux.
 #  (a) E: is served without rename-over and without hard links (as some
-#      SFTP servers are): a new file, an overwrite and an editor save all
-#      land whole, with no temporary left;
+#      SFTP servers are): a new file, an overwrite, an editor save and a
+#      tree copy all land whole, with no temporary left;
 #  (b) a part program that another PC put on the server in place of the
 #      listed one (sshfs numbers inodes by path: it keeps the number) is
 #      neither deleted by d nor overwritten after "File Exists,Overwrite It?";
@@ -177,6 +177,26 @@ e2e_until 5 holds "$SRV/e/PROG.NC" "$(e2e_sha256 "$E2E_TMP/saved")" ||
 e2e_same "entries of E after the save" "PROG.NC" "$(e2e_entries "$SRV/e")"
 e2e_keys M-F3
 e2e_wait_gone 'PROG\.NC ═' 5
+# A tree copy to E:.
+mkdir -p "$C/SET"
+printf 'G01 X6\r\nM30\r\n' > "$C/SET/ONE.NC"
+printf 'G01 X7\r\nM30\r\n' > "$C/SET/TWO.NC"
+sums_set=$(e2e_tree_sums "$C/SET")
+e2e_commander
+e2e_panel_drive l Up Up
+e2e_wait '^║ C:\\ ' 5
+e2e_keys Home c
+e2e_wait 'Copy Anyway' 5
+e2e_keys Enter
+e2e_wait 'directories and' 5
+e2e_keys Enter
+settled
+e2e_until 5 test -f "$SRV/e/SET/TWO.NC" || e2e_fail "the tree copy to E: left $(e2e_entries "$SRV/e/SET" | tr '\n' ' ')"
+e2e_same "the tree copied to E" "$sums_set" "$(e2e_tree_sums "$SRV/e/SET")"
+e2e_same "entries of E after the tree copy" "$(printf 'PROG.NC\nSET')" "$(e2e_entries "$SRV/e")"
+rm -rf "$C/SET" # the panels below count on what C: held before
+e2e_keys Escape
+e2e_wait_gone 'ViewText' 5
 e2e_keys M-x
 e2e_wait_dead 10
 

@@ -85,9 +85,10 @@ shows() {
 TRACE=$RUN/port.trace
 CONSOLE=$RUN/console.log # all the serial line said, for a failed boot
 # A panic ends the emulator at once (panic=-1, -no-reboot), so that it
-# shows as a failure, not as a slow boot.
+# shows as a failure, not as a slow boot. The memory holds the unpacked
+# image twice over: a sanitized build's binary alone is some 50 MB.
 tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x "$E2E_W" -y "$E2E_H" \
-    "qemu-system-x86_64 -accel tcg -machine pc -m 256 -nodefaults -no-user-config \
+    "qemu-system-x86_64 -accel tcg -machine pc -m 1024 -nodefaults -no-user-config \
         -display none -no-reboot -kernel '$VM_KERNEL' -initrd '$VM_INITRD' \
         -append 'console=ttyS0 quiet panic=-1 vardlink.term=tmux-256color' \
         -chardev stdio,id=s0,signal=off,logfile='$CONSOLE' -serial chardev:s0 \
@@ -161,13 +162,18 @@ check_session() { echo "$*" >>"$SESSIONS"; }
 # it: every port access the trace holds from then to the program's exit
 # is the program's. DELAYS are the settings in effect; WIRE-CHECK-RULES
 # more rules for the checker.
+# Sets since to the moment the guest is told to start session NAME.
+session_start() {
+    expect "^@@ $1: start: waiting" 20
+    since=$(now)
+    keys Enter
+}
+
 operator_session() {
     name=$1
     delays=$2
     shift 2
-    expect "^@@ $name: start: waiting" 20
-    since=$(now)
-    keys Enter
+    session_start "$name"
     expect 'F10 Menu' 20
 
     keys M-d
@@ -225,9 +231,7 @@ send_session() {
     name=$1
     delays=$2
     shift 2
-    expect "^@@ $name: start: waiting" 20
-    since=$(now)
-    keys Enter
+    session_start "$name"
     expect "^@@ $name: waiting" 60
     shows "^@@ exit 0" '^Done: [0-9]+ bytes in [0-9]+:[0-9]{2}'
     echo "---- console: $name ----"
@@ -240,7 +244,7 @@ send_session() {
 # The list of sessions, in the guest's order.
 operator_session session 1,9,35 --control-extra 00
 # Under the driver's defaults every control write carries its interrupt
-# enable bit: the checker must see it, or this session proved nothing the
+# enable bit: the checker must see it, or this run proved nothing the
 # first did not.
 operator_session settings "$VM_SETTINGS_DELAYS" --control-extra 10
 send_session send 1,9,35 --control-extra 10

@@ -98,10 +98,27 @@ uint16_t Run(TDialog* d, void* rec) {
 
 } // namespace
 
+// OK with nothing to find would only bring the dialog back: it says why
+// and stays.
+class TSearchDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+    TInputLine* FindText = nullptr;
+    bool Valid(uint16_t command) override {
+        if (command == cmOK && FindText && FindText->Data.empty()) {
+            MessageBox("Type the text to find.", mfError | mfOKButton);
+            FindText->Select();
+            return false;
+        }
+        return TDialog::Valid(command);
+    }
+};
+
 TDialog* CreateFindDialog() {
-    auto* d = new TDialog(TRect(0, 0, 38, 12), "Find");
+    auto* d = new TSearchDialog(TRect(0, 0, 38, 12), "Find");
     d->Options |= ofCentered;
     auto* text = new TInputLine(TRect(3, 3, 32, 4), MaxSearchLen);
+    d->FindText = text;
     d->Insert(text);
     d->Insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", text));
     d->Insert(new THistory(TRect(32, 3, 35, 4), text, hiFindText));
@@ -113,9 +130,10 @@ TDialog* CreateFindDialog() {
 }
 
 TDialog* CreateReplaceDialog() {
-    auto* d = new TDialog(TRect(0, 0, 40, 16), "Replace");
+    auto* d = new TSearchDialog(TRect(0, 0, 40, 16), "Replace");
     d->Options |= ofCentered;
     auto* text = new TInputLine(TRect(3, 3, 34, 4), MaxSearchLen);
+    d->FindText = text;
     d->Insert(text);
     d->Insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", text));
     d->Insert(new THistory(TRect(34, 3, 37, 4), text, hiFindText));

@@ -83,12 +83,29 @@ TEST(EndSignals, AFirstSignalWaitsForTheLoopThenEveryStageRunsInOrder) {
 }
 
 TEST(EndSignals, WithoutALoopThatLooksTheHandlerEndsAtOnceWithTheSafeHalves) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) {
         SCOPED_TRACE(EndSignalName(sig));
         const Ended e = RunChild([sig] { raise(sig); });
         EXPECT_EQ(e.Marks, "1a2a3a4a");
         EXPECT_TRUE(DiedBy(e.Status, sig)) << e.Status;
     }
+}
+
+// A reader of the program's output that went away (`vardlink send F |
+// head -1`) is an end like any other: the byte in progress and the log line
+// are not lost to the default action.
+TEST(EndSignals, ABrokenPipeEndsInOrderToo) {
+    const Ended e = RunChild([] {
+        EndSignalsDefer(true);
+        int p[2];
+        if (pipe(p) != 0) _exit(97);
+        close(p[0]);
+        [[maybe_unused]] ssize_t w = write(p[1], "x", 1); // raises SIGPIPE
+        if (EndSignalPending() != SIGPIPE) _exit(98);
+        EndProgramIfPending();
+    });
+    EXPECT_EQ(e.Marks, "0o1o2A3A4o");
+    EXPECT_TRUE(DiedBy(e.Status, SIGPIPE)) << e.Status;
 }
 
 TEST(EndSignals, ASecondSignalFinishesAtOnceFromTheStageItCut) {

@@ -127,6 +127,33 @@ TEST_F(StdEditorDialogs, SaveQuestionsAndErrorsSayWhatAndWhich) {
     }
 }
 
+// OK with an empty text to find says why and leaves the dialog open for the
+// text, in Find and in Replace alike.
+TEST_F(StdEditorDialogs, AnEmptyTextToFindIsAskedForAgainWithAWord) {
+    for (int dialog : {edFind, edReplace}) {
+        SCOPED_TRACE(dialog);
+        TReplaceDialogRec rrec;
+        TFindDialogRec frec;
+        void* rec = dialog == edFind ? static_cast<void*>(&frec) : static_cast<void*>(&rrec);
+        uint16_t result = 0;
+        bool returned = false;
+        ui.Exec([&] {
+            result = StdEditorDialog(dialog, rec);
+            returned = true;
+        });
+        ui.Key(kbEnter, 13);
+        EXPECT_TRUE(ui.Contains("Type the text to find.")) << ui.Text();
+        ui.Key(kbEnter, 13);
+        EXPECT_FALSE(ui.Contains("Type the text to find."));
+        EXPECT_FALSE(returned) << "the dialog stays";
+        ui.Type("G01");
+        ui.Key(kbEnter, 13);
+        ASSERT_TRUE(returned) << ui.Text();
+        EXPECT_EQ(result, cmOK);
+        EXPECT_EQ(dialog == edFind ? frec.Find : rrec.Find, "G01");
+    }
+}
+
 // A question asks for a decision: its title says so, not "Information".
 TEST_F(StdEditorDialogs, SaveQuestionsAreTitledAsQuestions) {
     std::string name = "C:\\CNC\\PROG.NC";
