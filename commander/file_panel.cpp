@@ -1,5 +1,6 @@
 #include "commander/file_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -59,6 +60,12 @@ void TFilePanel::HandleEvent(TEvent& event) {
             ClearEvent(event);
         }
     }
+}
+
+std::string TFilePanel::GetText(int item, int maxLen) {
+    if (!Entries || item < 0 || item >= Entries->Count()) return {};
+    return EntryLine(*Entries->ItemAt(item))
+        .substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
 }
 
 TFilePanel* SelectedPanel() {
@@ -139,7 +146,7 @@ static void SortFiles(TFilePanel* panel) {
 
 // False when memory gives out: the listing then shows the entries read so
 // far rather than losing the pairing of lines and entries.
-static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
+static bool AddEntry(TFilePanel* panel, SearchRec& rec) {
     if (!IsListedAttr(rec.Attr)) return true;
     auto* entry = new TFileEntry;
     entry->Name = ExtractName(rec.Name).substr(0, 8);
@@ -147,7 +154,7 @@ static bool AddEntry(TFilePanel* panel, const SearchRec& rec) {
     entry->Attr = rec.Attr;
     entry->Size = rec.Size;
     entry->Time = rec.Time;
-    entry->Host = rec.Host;
+    entry->Host = std::move(rec.Host);
     if (panel->Entries->Insert(entry) < 0) {
         delete entry;
         return false;
@@ -178,8 +185,9 @@ void ReadDirectory(TFilePanel* panel) {
     bool room = true;
     for (int rc = FindFirst(pattern, faAnyFile, rec); rc == 0 && room; rc = FindNext(rec)) {
         if (rec.Attr != faDirectory) {
-            files.push_back(rec);
-            files.back().State.reset();
+            auto state = std::move(rec.State);
+            files.push_back(std::move(rec));
+            rec.State = std::move(state);
         } else if (rec.Name != "." && rec.Name != "..")
             room = AddEntry(panel, rec);
     }
@@ -188,18 +196,13 @@ void ReadDirectory(TFilePanel* panel) {
     SortDirectories(panel);
     for (std::size_t i = 0; i < files.size() && room; ++i) room = AddEntry(panel, files[i]);
     BuildLines(panel);
-    if (panel->Lines->Count() > 0) panel->FocusItem(0);
+    if (panel->Entries->Count() > 0) panel->FocusItem(0);
 }
 
 void BuildLines(TFilePanel* panel) {
     if (!panel) return;
     int n = panel->Entries->Count();
-    if (n > 0) {
-        SortFiles(panel);
-        panel->Lines->FreeAll();
-        for (int i = 0; i < n; ++i)
-            panel->Lines->Insert(new std::string(EntryLine(*panel->Entries->ItemAt(i))));
-    }
+    if (n > 0) SortFiles(panel);
     panel->SetRange(n);
     panel->DrawView();
     if (panel->PathLine) panel->PathLine->SetText(PathLineText(panel->Path));

@@ -42,14 +42,16 @@ public:
     int DirCount = 0; // not 16 bits: a folder may hold more than 32,767 folders
     // Ends in "\" once listed: C:\ or C:\PROGS\OLD\.
     std::string Path;
-    // Display lines (std::string*), item I describing entry I; shown by the
-    // list box. Both collections are owned by the panel.
+    // The list box's collection; it stays empty: the line of entry I is
+    // made from it as it is drawn (a folder of 200,000 entries would hold
+    // twice over what it shows). Both collections are owned by the panel.
     TCollection* Lines = nullptr;
     TEntryCollection* Entries = nullptr;
     TInputLine* PathLine = nullptr;
     TInputLine* InfoLine = nullptr;
 
     void HandleEvent(TEvent& event) override;
+    std::string GetText(int item, int maxLen) override;
 
     // The entry under the focus bar; null when the listing is empty.
     TFileEntry* FocusedEntry() const;
@@ -67,10 +69,10 @@ TFilePanel* OtherPanel();
 // Name, and "." and Ext when Ext is not empty: README.TXT, PROGS.
 std::string EntryFullName(const TFileEntry& entry);
 
-// Re-reads Path, rebuilds Entries, DirCount and Lines, shows them and gives
+// Re-reads Path, rebuilds Entries and DirCount, shows them and gives
 // the panel the focus; the focus bar stands on item 0.
 void ReadDirectory(TFilePanel* panel);
-// Sorts the file entries by SortMode and rebuilds Lines; also alone when
+// Sorts the file entries by SortMode and shows them; also alone when
 // only the sort mode changed.
 void BuildLines(TFilePanel* panel);
 // The info line of the focused entry; an empty listing keeps the line as it is.

@@ -209,8 +209,12 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         const std::string& rel = TreeDirEntries[static_cast<std::size_t>(i)].TargetRel;
         if (rel.size() < 2) continue;
         const std::string targetDir = target->Path + rel.substr(0, rel.size() - 1);
+        // In a folder made here there is nothing to look for; whatever came
+        // there meanwhile makes the MkDir fail.
+        const std::string parent = rel.substr(0, rel.find_last_of('\\', rel.size() - 2) + 1);
         SearchRec rec;
-        const int found = FindFirst(targetDir, faDirectory, rec);
+        const int found =
+            made.count(parent) ? deFileNotFound : FindFirst(targetDir, faDirectory, rec);
         FindClose(rec);
         if (found != deOk) made.insert(rel);
         // Something of that name that is not a plain directory (a file, a

@@ -77,12 +77,14 @@ int Deliver(SearchRec& rec) {
         FindClose(rec);
         return deNoMoreFiles;
     }
-    const auto& r = s.Results[s.Next++];
-    rec.Name = r.Name;
+    // Each result is given once: its strings move rather than being copied
+    // (a folder of 200,000 would otherwise leave twice its names behind).
+    auto& r = s.Results[s.Next++];
+    rec.Name = std::move(r.Name);
     rec.Attr = r.Attr;
     rec.Size = r.Size;
     rec.Time = r.Time;
-    rec.Host = r.Host;
+    rec.Host = std::move(r.Host);
     rec.LeftOut = s.LeftOut;
     return deOk;
 }

@@ -13,59 +13,108 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+uint64_t UpperKey(const std::string& name) {
+    return std::hash<std::string>{}(DosUpper(name));
+}
+
+} // namespace
+
 void FolderNames::Index() const {
     if (Indexed) return;
-    ByDosUpper.reserve(Host.size());
-    ByHostUpper.reserve(Host.size());
+    DosKeys.resize(Host.size());
+    HostKeys.resize(Host.size());
     for (size_t i = 0; i < Host.size(); ++i) {
-        ByDosUpper.emplace(DosUpper(Dos[i]), i);
-        auto [it, fresh] = ByHostUpper.emplace(DosUpper(Host[i]), i);
-        if (!fresh) it->second |= Ambiguous;
+        DosKeys[i] = {UpperKey(Dos[i]), uint32_t(i)};
+        HostKeys[i] = {UpperKey(Host[i]), uint32_t(i)};
     }
+    std::sort(DosKeys.begin(), DosKeys.end());
+    std::sort(HostKeys.begin(), HostKeys.end());
     Indexed = true;
 }
 
-long FolderNames::Lookup(const std::string& typed) const {
+template <class F>
+void FolderNames::Matches(const Keys& keys, const std::string& up, F&& found) const {
+    const uint64_t key = std::hash<std::string>{}(up);
+    const bool dos = &keys == &DosKeys;
+    for (auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, uint32_t(0)));
+         it != keys.end() && it->first == key; ++it)
+        if (DosUpper(dos ? Dos[it->second] : Host[it->second]) == up && !found(long(it->second)))
+            return;
+}
+
+long FolderNames::ByDos(const std::string& dosName) const {
     Index();
-    const std::string up = DosUpper(typed);
-    if (IsValid83(typed)) {
-        auto d = ByDosUpper.find(up);
-        return d == ByDosUpper.end() ? -1 : long(d->second);
-    }
-    auto exact = std::lower_bound(Host.begin(), Host.end(), typed);
-    if (exact != Host.end() && *exact == typed) return long(exact - Host.begin());
-    auto h = ByHostUpper.find(up);
-    if (h == ByHostUpper.end() || (h->second & Ambiguous)) return -1;
-    return long(h->second);
+    long at = -1;
+    Matches(DosKeys, DosUpper(dosName), [&](long i) {
+        at = i;
+        return false;
+    });
+    return at;
+}
+
+long FolderNames::ByHost(const std::string& hostName) const {
+    auto exact = std::lower_bound(Host.begin(), Host.end(), hostName);
+    return exact != Host.end() && *exact == hostName ? long(exact - Host.begin()) : -1;
+}
+
+long FolderNames::Lookup(const std::string& typed) const {
+    if (IsValid83(typed)) return ByDos(typed);
+    if (const long i = ByHost(typed); i >= 0) return i;
+    // The one entry spelled so but for case; several are no answer.
+    Index();
+    long at = -1;
+    int seen = 0;
+    Matches(HostKeys, DosUpper(typed), [&](long i) {
+        at = i;
+        return ++seen < 2;
+    });
+    return seen == 1 ? at : -1;
 }
 
 long FolderNames::Twin(const std::string& name) const {
     Index();
-    auto h = ByHostUpper.find(DosUpper(name));
-    return h == ByHostUpper.end() ? -1 : long(h->second & ~Ambiguous);
+    long at = -1;
+    Matches(HostKeys, DosUpper(name), [&](long i) {
+        at = i;
+        return false;
+    });
+    return at;
 }
 
-std::vector<std::string> AssignStableDosNames(AliasBook& book,
-                                              const std::vector<std::string>& hosts) {
+const std::string* AliasBook::DosFor(const std::string& host) const {
+    if (First)
+        if (const long i = First->ByHost(host); i >= 0) return &First->Dos[size_t(i)];
+    auto known = DosOf.find(host);
+    return known == DosOf.end() ? nullptr : &known->second;
+}
+
+const std::string* AliasBook::HolderFor(const std::string& dosUpper) const {
+    if (First)
+        if (const long i = First->ByDos(dosUpper); i >= 0) return &First->Host[size_t(i)];
+    auto holder = HolderOf.find(dosUpper);
+    return holder == HolderOf.end() ? nullptr : &holder->second;
+}
+
+namespace {
+
+// The DOS names of hosts (byte order) from a book that has read the folder
+// before, the book updated: later entries take the lowest alias number
+// never held there.
+std::vector<std::string> AssignLaterDosNames(AliasBook& book,
+                                             const std::vector<std::string>& hosts) {
     std::vector<std::string> dos(hosts.size());
-    if (book.DosOf.empty()) {
-        dos = AssignDosNames(hosts);
-        for (size_t i = 0; i < hosts.size(); ++i) {
-            book.DosOf.emplace(hosts[i], dos[i]);
-            book.HolderOf.emplace(DosUpper(dos[i]), hosts[i]);
-        }
-        return dos;
-    }
     // Names shown now, so that a newcomer cannot take one, even one whose
     // entry came back under a name the book knew.
     std::vector<size_t> fresh;
     for (size_t i = 0; i < hosts.size(); ++i) {
-        auto known = book.DosOf.find(hosts[i]);
-        if (known != book.DosOf.end())
-            dos[i] = known->second;
+        if (const std::string* known = book.DosFor(hosts[i]))
+            dos[i] = *known;
         else
             fresh.push_back(i);
     }
+    if (fresh.empty()) return dos;
     // A name is free for a host entry when no entry of the folder has held
     // it and no other host name there is spelled so (typed back, that host
     // name would win).
@@ -74,8 +123,8 @@ std::vector<std::string> AssignStableDosNames(AliasBook& book,
     for (const std::string& h : hosts) hostUpper.emplace(DosUpper(h), &h);
     auto freeFor = [&](const std::string& candidate, const std::string& host) {
         const std::string up = DosUpper(candidate);
-        auto holder = book.HolderOf.find(up);
-        if (holder != book.HolderOf.end() && holder->second != host) return false;
+        const std::string* holder = book.HolderFor(up);
+        if (holder && *holder != host) return false;
         auto spelled = hostUpper.find(up);
         return spelled == hostUpper.end() || *spelled->second == host;
     };
@@ -97,10 +146,31 @@ std::vector<std::string> AssignStableDosNames(AliasBook& book,
     return dos;
 }
 
+} // namespace
+
+std::vector<std::string> AssignStableDosNames(AliasBook& book,
+                                              const std::vector<std::string>& hosts) {
+    if (!book.Empty()) return AssignLaterDosNames(book, hosts);
+    auto first = std::make_shared<FolderNames>();
+    first->Host = hosts;
+    first->Dos = AssignDosNames(hosts);
+    book.First = first;
+    return first->Dos;
+}
+
 std::shared_ptr<const FolderNames> MakeFolderNames(std::vector<std::string> sortedHost,
                                                    AliasBook* book) {
+    // A folder read again as it was shows the names of the first reading:
+    // one copy of them, whatever holds it.
+    if (book && book->First && book->First->Host == sortedHost) return book->First;
     auto names = std::make_shared<FolderNames>();
-    names->Dos = book ? AssignStableDosNames(*book, sortedHost) : AssignDosNames(sortedHost);
+    if (book && book->Empty()) {
+        names->Dos = AssignDosNames(sortedHost);
+        names->Host = std::move(sortedHost);
+        book->First = names;
+        return names;
+    }
+    names->Dos = book ? AssignLaterDosNames(*book, sortedHost) : AssignDosNames(sortedHost);
     names->Host = std::move(sortedHost);
     return names;
 }
@@ -185,6 +255,7 @@ std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, i
     closedir(d);
     if (seen) *seen = st;
     std::sort(hosts.begin(), hosts.end());
+    hosts.shrink_to_fit(); // kept for the life of the program, in the alias book
     return MakeFolderNames(std::move(hosts), &Books[{st.st_dev, st.st_ino}]);
 }
 
@@ -202,23 +273,26 @@ struct TwinIndex {
 std::vector<TwinIndex> Twins;
 constexpr size_t kTwinIndexes = 4;
 
-uint64_t UpperHash(const std::string& name) {
-    return std::hash<std::string>{}(DosUpper(name));
-}
-
 } // namespace
 
-bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin) {
+bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin, int* err) {
+    if (err) *err = 0;
     struct stat st {};
-    if (stat(hostDir.c_str(), &st) != 0) return false;
+    if (stat(hostDir.c_str(), &st) != 0) {
+        if (err) *err = errno;
+        return false;
+    }
     TwinIndex* index = nullptr;
     for (auto& t : Twins)
         if (t.Dir == hostDir) index = &t;
     if (!index || index->Dev != st.st_dev || index->Ino != st.st_ino ||
         !SameTime(index->Mtime, st.st_mtim)) {
-        int err = 0;
-        auto names = ReadFolderNames(hostDir, err);
-        if (!names) return false;
+        int readErr = 0;
+        auto names = ReadFolderNames(hostDir, readErr);
+        if (!names) {
+            if (err) *err = readErr;
+            return false;
+        }
         if (!index) {
             if (Twins.size() >= kTwinIndexes) Twins.erase(Twins.begin());
             Twins.push_back(TwinIndex{});
@@ -230,15 +304,18 @@ bool FindTwin(const std::string& hostDir, const std::string& name, std::string& 
         index->Mtime = st.st_mtim;
         index->Upper.clear();
         index->Upper.reserve(names->Host.size());
-        for (const std::string& h : names->Host) index->Upper.push_back(UpperHash(h));
+        for (const std::string& h : names->Host) index->Upper.push_back(UpperKey(h));
         std::sort(index->Upper.begin(), index->Upper.end());
     }
-    if (!std::binary_search(index->Upper.begin(), index->Upper.end(), UpperHash(name)))
+    if (!std::binary_search(index->Upper.begin(), index->Upper.end(), UpperKey(name)))
         return false;
     // Rare: the folder itself says which entry it is.
-    int err = 0;
-    auto names = GetFolderNames(hostDir, err);
-    if (!names) return false;
+    int readErr = 0;
+    auto names = GetFolderNames(hostDir, readErr);
+    if (!names) {
+        if (err) *err = readErr;
+        return false;
+    }
     const long i = names->Twin(name);
     if (i < 0 || names->Host[size_t(i)] == name) return false;
     twin = names->Host[size_t(i)];
@@ -250,7 +327,7 @@ void NoteEntryMade(const std::string& hostDir, const std::string& name) {
         if (t.Dir != hostDir) continue;
         struct stat st {};
         if (stat(hostDir.c_str(), &st) != 0) return;
-        const uint64_t h = UpperHash(name);
+        const uint64_t h = UpperKey(name);
         t.Upper.insert(std::upper_bound(t.Upper.begin(), t.Upper.end(), h), h);
         t.Mtime = st.st_mtim;
         return;
@@ -260,8 +337,8 @@ void NoteEntryMade(const std::string& hostDir, const std::string& name) {
 bool ShownAsItself(const struct stat& folder, const std::string& hostName) {
     auto book = Books.find({folder.st_dev, folder.st_ino});
     if (book == Books.end()) return false;
-    auto holder = book->second.HolderOf.find(DosUpper(hostName));
-    return holder != book->second.HolderOf.end() && holder->second == hostName;
+    const std::string* holder = book->second.HolderFor(DosUpper(hostName));
+    return holder && *holder == hostName;
 }
 
 void ForgetAliasBooks() {

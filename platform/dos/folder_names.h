@@ -3,10 +3,12 @@
 // are shown by, kept for a while so that a walk over a folder does not read
 // it again for every name it looks up.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct FolderNames {
@@ -22,23 +24,37 @@ struct FolderNames {
     // An entry whose host name equals name ignoring case, or -1: a new entry
     // of that name would be a second host entry under one DOS name.
     long Twin(const std::string& name) const;
+    // The entry shown under dosName (ignoring case), or -1.
+    long ByDos(const std::string& dosName) const;
+    // The entry of exactly that host name, or -1.
+    long ByHost(const std::string& hostName) const;
 
 private:
+    // Built on the first lookup: a directory search never needs them. The
+    // upper-case names' hashes with the entry, sorted: 16 bytes an entry
+    // where tables of strings took hundreds in a folder of 200,000.
+    using Keys = std::vector<std::pair<uint64_t, uint32_t>>;
     void Index() const;
-    // Built on the first lookup: a directory search never needs them.
+    // The entries of keys whose name (by nameOf) is up in upper case, first
+    // in byte order first.
+    template <class F> void Matches(const Keys& keys, const std::string& up, F&& found) const;
     mutable bool Indexed = false;
-    mutable std::unordered_map<std::string, size_t> ByDosUpper;
-    // The first in byte order; Ambiguous marks names that several spell.
-    mutable std::unordered_map<std::string, size_t> ByHostUpper;
-    static constexpr size_t Ambiguous = size_t(1) << 63;
+    mutable Keys DosKeys, HostKeys;
 };
 
 // The DOS names a folder has given, kept for the life of the program: an
 // alias stays with its host entry, and one whose entry vanished is given to
 // no other, so a name on a screen always means what it meant when shown.
+// The folder's first reading is the book itself (shared with the listing
+// while the folder is as it was); only names given since are kept apart.
 struct AliasBook {
+    std::shared_ptr<const FolderNames> First;
     std::unordered_map<std::string, std::string> DosOf;    // host name -> DOS name
     std::unordered_map<std::string, std::string> HolderOf; // DOS name, upper case -> host name
+    // No name given yet (a folder read empty has given none).
+    bool Empty() const { return (!First || First->Host.empty()) && DosOf.empty(); }
+    const std::string* DosFor(const std::string& host) const;
+    const std::string* HolderFor(const std::string& dosUpper) const;
 };
 
 // Builds the lookup tables over names already in byte order; with a book,
@@ -82,7 +98,9 @@ bool ShownAsItself(const struct stat& folder, const std::string& hostName);
 // name itself), in twin. A copy into a big folder asks for every file, so
 // the folder is read again only when it changed in a way NoteEntryMade was
 // not told of.
-bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin);
+// False with errno's value in *err when the folder could not be read.
+bool FindTwin(const std::string& hostDir, const std::string& name, std::string& twin,
+              int* err = nullptr);
 // The program made name in hostDir.
 void NoteEntryMade(const std::string& hostDir, const std::string& name);
 

@@ -48,6 +48,17 @@ int FindComponent(const std::string& hostDir, const std::string& typed, std::str
         return 0;
     }
     if (!exact && typed.size() <= NAME_MAX && err != ENOENT) return err;
+    // A name that is not there and is no alias (every alias has its "~")
+    // can reach only a twin in other case. The folder's twin index knows
+    // of those without reading the folder again after each entry made in
+    // it: a tree copy makes hundreds of folders in folders just made.
+    if (!exact && typed.size() <= NAME_MAX && typed.find('~') == std::string::npos) {
+        std::string twin;
+        if (!FindTwin(hostDir, typed, twin, &err)) {
+            if (err) return err;
+            return ENOENT;
+        }
+    }
     auto names = GetFolderNames(hostDir, err);
     if (!names) return err;
     long i = names->Lookup(typed);
@@ -238,6 +249,15 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
                 Resolved.erase(hit);
             }
         }
+        // A folder not kept yet (one just made) is walked to from the
+        // nearest folder above it that is kept and still the same.
+        for (size_t k = comps.size() - 2; start == 0 && k > 0; --k) {
+            auto above = Resolved.find(ResolvedKey(drive, comps, k));
+            if (above == Resolved.end() || !StillTheSame(above->second)) continue;
+            dir = above->second.Host;
+            r.Comps = above->second.Comps;
+            start = k;
+        }
     }
     if (start == 0) {
         root = DriveRoot(drive);
@@ -258,7 +278,7 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
         }
         if (last) {
             struct stat st {};
-            if (!key.empty() && start == 0 && stat(dir.c_str(), &st) == 0)
+            if (!key.empty() && start + 1 < comps.size() && stat(dir.c_str(), &st) == 0)
                 Remember(key, dir, r.Comps, st);
             r.HostDir = dir;
             r.LeafExists = err == 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -9,6 +10,13 @@
 namespace {
 
 MemoryService Replaced;
+
+// Big blocks (a listing's tables while a folder of 200,000 is read) come
+// from the system and go back to it when freed. Left to itself, the
+// allocator raises this bound after each such block and serves the next
+// ones from the heap, where the small blocks kept around them hold their
+// pages: a big listing would then cost a fifth more than it holds.
+[[maybe_unused]] const int FixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
 // What the address space limit leaves, if there is one.
 long long AddressSpaceLeft() {

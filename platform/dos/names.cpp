@@ -1,5 +1,7 @@
 #include "platform/dos/names.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,28 +99,36 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
     const size_t n = hosts.size();
     std::vector<std::string> dos(n);
     std::vector<bool> plain(n, false);
-    std::unordered_map<std::string, int> validCount;
-    validCount.reserve(n);
-    for (size_t i = 0; i < n; ++i)
+    // Upper-case names are kept as their hashes: tables of the strings
+    // would hold twice a big folder's names for a moment. Two names of one
+    // hash by chance only cost a name its alias or an alias its number; no
+    // two entries ever get the same name.
+    auto upperKey = [](const std::string& s) {
+        return uint64_t(std::hash<std::string>{}(DosUpper(s)));
+    };
+    std::vector<uint64_t> valid, hostKeys(n);
+    for (size_t i = 0; i < n; ++i) {
+        hostKeys[i] = upperKey(hosts[i]);
         if (IsValid83(hosts[i])) {
             plain[i] = true;
-            ++validCount[DosUpper(hosts[i])];
+            valid.push_back(hostKeys[i]);
         }
+    }
+    std::sort(valid.begin(), valid.end());
     // Two names equal but for case would be one name to DOS: both get an
     // alias, so that each stays reachable by a name of its own. No alias is
     // spelled like a host name of the folder either: typed back, the host
     // name would win and lead to that other entry.
-    std::unordered_set<std::string> used;
-    used.reserve(2 * n);
-    for (const std::string& h : hosts) used.insert(DosUpper(h));
+    std::vector<uint64_t> used = hostKeys;
+    std::sort(used.begin(), used.end());
+    std::unordered_set<uint64_t> given;
     for (size_t i = 0; i < n; ++i) {
         if (!plain[i]) continue;
-        if (validCount[DosUpper(hosts[i])] == 1) {
+        auto [from, to] = std::equal_range(valid.begin(), valid.end(), hostKeys[i]);
+        if (to - from == 1)
             dos[i] = hosts[i];
-            used.insert(DosUpper(hosts[i]));
-        } else {
+        else
             plain[i] = false;
-        }
     }
     std::unordered_map<std::string, unsigned> nextNumber;
     for (size_t i = 0; i < n; ++i) {
@@ -130,7 +140,8 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hosts) {
         if (next == 0) next = 1;
         for (;; ++next) {
             std::string cand = AliasOf(base, ext, next);
-            if (used.insert(cand).second) {
+            const uint64_t k = upperKey(cand);
+            if (!std::binary_search(used.begin(), used.end(), k) && given.insert(k).second) {
                 dos[i] = cand;
                 ++next;
                 break;

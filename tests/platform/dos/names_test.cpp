@@ -152,3 +152,51 @@ TEST(Names, AnAliasIsNeverAnotherEntrysHostName) {
 }
 
 } // namespace
+
+namespace {
+
+// What a typed name reaches in one folder: a DOS name the entry shown under
+// it, ignoring case; any other name its own entry, else the one entry
+// spelled so but for case, and nothing when several are.
+TEST(Names, TypedNamesReachTheirEntriesWhateverTheirCase) {
+    auto names = MakeFolderNames(
+        {"A.NC", "Long Name.txt", "README.TXT", "a.nc", "long name.TXT", "only one.txt"});
+    const auto& host = names->Host;
+    auto at = [&](const char* h) {
+        return long(std::find(host.begin(), host.end(), h) - host.begin());
+    };
+    struct Case {
+        const char* typed;
+        long lookup; // -1: nothing
+    } cases[] = {
+        {"README.TXT", at("README.TXT")},
+        {"readme.txt", at("README.TXT")},
+        {"A.NC", -1}, // twins: each shown by an alias only
+        {"a.nc", -1},
+        {names->Dos[size_t(at("a.nc"))].c_str(), at("a.nc")},
+        {"only one.txt", at("only one.txt")},
+        {"ONLY ONE.TXT", at("only one.txt")},
+        {"long name.TXT", at("long name.TXT")},
+        {"LONG NAME.TXT", -1}, // two spellings: neither is meant
+        {"missing.txt", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names->Lookup(c.typed), c.lookup) << c.typed;
+    // A new entry of a name meets the first entry spelled so, in byte order.
+    EXPECT_EQ(names->Twin("LONG NAME.TXT"), at("Long Name.txt"));
+    EXPECT_EQ(names->Twin("Readme.Txt"), at("README.TXT"));
+    EXPECT_EQ(names->Twin("nothing"), -1);
+}
+
+// A folder read again as it was is one copy of its names, however many
+// listings and lookups hold it; a changed folder keeps the names it gave.
+TEST(Names, AFolderReadAgainAsItWasIsOneCopyOfItsNames) {
+    AliasBook book;
+    auto first = MakeFolderNames({"Long File Name.txt", "README.TXT"}, &book);
+    EXPECT_EQ(MakeFolderNames({"Long File Name.txt", "README.TXT"}, &book), first);
+    auto later = MakeFolderNames({"Long File A.txt", "Long File Name.txt", "README.TXT"}, &book);
+    EXPECT_NE(later, first);
+    EXPECT_EQ(later->Dos, (std::vector<std::string>{"LONGFI~2.TXT", "LONGFI~1.TXT", "README.TXT"}));
+    EXPECT_EQ(MakeFolderNames({"Long File Name.txt", "README.TXT"}, &book), first);
+}
+
+} // namespace
