@@ -339,10 +339,12 @@ TEST_F(CncAppEditorTest, OpenOfANewNameStartsAnEmptyEditorUnderThatName) {
 }
 
 TEST_F(CncAppEditorTest, OpenStillRefusesANameThatCannotBeAFile) {
-    // In a directory that is not there; with a character no file name holds.
+    // In a directory that is not there; with a character no file name holds;
+    // a new name the listing would not show.
     const std::pair<const char*, const char*> cases[] = {
         {"NODIR\\NEW.NC", "Path not found."},
         {"BAD\"NAME.NC", "Invalid file name."},
+        {".HIDDEN.NC", "Invalid file name."},
     };
     for (const auto& [typed, refusal] : cases) {
         SCOPED_TRACE(typed);
