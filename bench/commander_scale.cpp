@@ -50,65 +50,9 @@ double Best(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
-bool WriteFile(const std::string& path, std::size_t size, unsigned seed) {
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    std::vector<char> buf(1 << 20);
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<char>((i * 131 + seed) >> 3);
-    for (std::size_t done = 0; done < size;) {
-        std::size_t n = std::min(buf.size(), size - done);
-        if (write(fd, buf.data(), n) != static_cast<ssize_t>(n)) {
-            close(fd);
-            return false;
-        }
-        done += n;
-    }
-    return close(fd) == 0;
-}
-
 long FileSizeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-int CountFiles(const std::string& dir) {
-    static int count;
-    count = 0;
-    nftw(
-        dir.c_str(),
-        [](const char* path, const struct stat*, int type, struct FTW* at) {
-            // A copy's hidden temporary is not a file of the tree yet.
-            if (type == FTW_F && path[at->base] != '.') ++count;
-            return 0;
-        },
-        16, FTW_PHYS);
-    return count;
-}
-
-// Wall time of a command run to its end, its output thrown away.
-double RunTool(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    double t0 = Now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&fa);
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double t = Now() - t0;
-    posix_spawn_file_actions_destroy(&fa);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
 }
 
 // The program in a pty of 80 x 25, read as a terminal would read it.

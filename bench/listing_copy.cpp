@@ -37,26 +37,6 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Wall time of a command run to its end, its output thrown away; -1 when it
-// failed.
-double RunTool(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    const double t0 = BenchNow();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double t = BenchNow() - t0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
-}
-
 long ResidentKiB(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -70,34 +50,6 @@ bool Touch(const std::string& path, long size) {
     if (fd < 0) return false;
     const bool ok = ftruncate(fd, size) == 0;
     return close(fd) == 0 && ok;
-}
-
-bool WriteFile(const std::string& path, std::size_t size, unsigned seed) {
-    std::vector<char> buf(size);
-    for (std::size_t i = 0; i < size; ++i) buf[i] = static_cast<char>((i * 131 + seed) >> 3);
-    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    const bool ok = write(fd, buf.data(), size) == static_cast<ssize_t>(size);
-    return close(fd) == 0 && ok;
-}
-
-int CountFiles(const std::string& dir) {
-    static int count;
-    count = 0;
-    nftw(
-        dir.c_str(),
-        [](const char* path, const struct stat*, int type, struct FTW* at) {
-            // A copy's hidden temporary is not a file of the tree yet.
-            if (type == FTW_F && path[at->base] != '.') ++count;
-            return 0;
-        },
-        16, FTW_PHYS);
-    return count;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
 }
 
 // Keys, then the time until `what` shows and the output after it settles
