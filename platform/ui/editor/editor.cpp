@@ -214,19 +214,25 @@ void TEditor::DetectLineEnd() {
 }
 
 void TEditor::ComputeWidth() {
-    // Only lines long enough to pass the minimum width are measured.
+    // Only lines that could pass the widest so far are measured, and a line
+    // without a tab is as wide as it is long: only lines with a tab (found
+    // by looking for the next tab, not in every line) are walked cell by
+    // cell.
     int widest = MinWidth;
-    size_t len = Buffer.Length(), p = 0;
+    const size_t len = Buffer.Length();
+    constexpr size_t Longest = static_cast<size_t>(1) << 24;
+    size_t tab = Buffer.Find(0, len, '\t'), p = 0;
     while (p < len) {
         size_t q = Buffer.Find(p, len, '\n');
         size_t e = q == TGapBuffer::npos ? len : q;
-        if (e - p > static_cast<size_t>(MinWidth) / TabSize) {
-            // Without a tab a line is as wide as it is long.
-            int col = e - p > static_cast<size_t>(1 << 24)          ? (1 << 24)
-                      : Buffer.Find(p, e, '\t') == TGapBuffer::npos ? static_cast<int>(e - p)
-                                                                    : ColumnOf(e);
-            widest = std::max(widest, col + 1);
-        }
+        const size_t n = e - p;
+        const bool tabbed = tab < e;
+        if (n > Longest)
+            widest = static_cast<int>(Longest) + 1;
+        else if (n >= static_cast<size_t>(widest) ||
+                 (tabbed && n * TabSize >= static_cast<size_t>(widest)))
+            widest = std::max(widest, (tabbed ? ColumnOf(e) : static_cast<int>(n)) + 1);
+        if (tabbed) tab = Buffer.Find(e, len, '\t');
         if (q == TGapBuffer::npos) break;
         p = q + 1;
     }
@@ -235,6 +241,11 @@ void TEditor::ComputeWidth() {
 
 bool TEditor::SetText(std::string_view bytes) {
     if (!Buffer.Assign(bytes)) return false;
+    TextReplaced();
+    return true;
+}
+
+void TEditor::TextReplaced() {
     Lines = 1 + static_cast<int>(Buffer.Count(0, Buffer.Length(), '\n'));
     Cur = Anchor = 0;
     CurPos = {0, 0};
@@ -249,7 +260,6 @@ bool TEditor::SetText(std::string_view bytes) {
     ComputeWidth();
     Limit.Y = Lines;
     if (Owner) Update(false);
-    return true;
 }
 
 void TEditor::RecordUndo(size_t start, size_t end, const std::string& deleted, size_t inserted) {

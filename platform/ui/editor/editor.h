@@ -130,6 +130,9 @@ public:
 
 protected:
     TGapBuffer Buffer;
+    // After the buffer was given a new text: cursor at the start, nothing
+    // selected, not modified, nothing to undo, the lines counted anew.
+    void TextReplaced();
     // Disables every editor command (the editor went inactive).
     virtual void DisableCommandsOfEditor();
     void SetCmdState(uint16_t command, bool enable);

@@ -14,18 +14,34 @@ constexpr size_t MinGrowth = 16 * 1024;
 } // namespace
 
 bool TGapBuffer::Assign(std::string_view bytes) {
-    std::vector<uint8_t> fresh;
+    return AssignFilled(bytes.size(), [bytes](uint8_t* to, size_t room) {
+        const size_t n = std::min(room, bytes.size());
+        if (n) std::memcpy(to, bytes.data(), n);
+        return static_cast<long long>(n);
+    });
+}
+
+bool TGapBuffer::AssignFilled(size_t expected,
+                              const std::function<long long(uint8_t*, size_t)>& fill) {
+    decltype(Data) fresh;
+    size_t len = 0;
     try {
-        // Copied in once, not zeroed first: on a big file that is a pass
-        // over all of it saved.
-        fresh.reserve(bytes.size() + MinGrowth);
-        fresh.assign(bytes.begin(), bytes.end());
-        fresh.resize(bytes.size() + MinGrowth);
+        fresh.resize(expected + MinGrowth);
+        for (;;) {
+            const size_t room = fresh.size() - len;
+            const long long got = fill(fresh.data() + len, room);
+            if (got < 0) return false;
+            len += static_cast<size_t>(got);
+            if (static_cast<size_t>(got) < room) break;
+            // More than expected (a file that grew while it was read).
+            fresh.resize(fresh.size() + std::max(MinGrowth, len / 8));
+        }
+        if (fresh.size() - len < MinGrowth) fresh.resize(len + MinGrowth);
     } catch (const std::bad_alloc&) {
         return false;
     }
     Data.swap(fresh);
-    GapStart = bytes.size();
+    GapStart = len;
     GapEnd = Data.size();
     return true;
 }
@@ -34,7 +50,7 @@ bool TGapBuffer::Reserve(size_t extra) {
     if (GapLen() >= extra) return true;
     size_t len = Length();
     size_t want = len + extra + std::max(MinGrowth, len / 8);
-    std::vector<uint8_t> fresh;
+    decltype(Data) fresh;
     try {
         fresh.resize(want);
     } catch (const std::bad_alloc&) {
