@@ -181,9 +181,10 @@ private:
     size_t CachePtr = 0;
 
     void MoveCursor(size_t pos); // keeps the line number right
-    void RecordUndo(size_t start, size_t end, const std::string& deleted, size_t inserted);
+    void RecordUndo(size_t start, size_t end, std::string deleted, size_t inserted);
     void DetectLineEnd();
-    void ComputeWidth();
+    // The count of lines and the widest line.
+    void MeasureText();
 
     // Keys, mouse and commands (editor_keys.cpp).
     bool HandleKey(const TKeyDownEventData& key);

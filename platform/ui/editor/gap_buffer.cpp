@@ -98,6 +98,25 @@ void TGapBuffer::Erase(size_t pos, size_t count) {
     GapEnd += count;
 }
 
+bool TGapBuffer::Replace(size_t pos, size_t count, std::string_view bytes) {
+    const size_t len = Length();
+    pos = std::min(pos, len);
+    count = std::min(count, len - pos);
+    if (bytes.size() > count && !Reserve(bytes.size() - count)) return false;
+    const size_t end = pos + count;
+    auto distance = [this](size_t p) { return p > GapStart ? p - GapStart : GapStart - p; };
+    if (distance(end) < distance(pos)) {
+        MoveGap(end);
+        GapStart = pos;
+    } else {
+        MoveGap(pos);
+        GapEnd += count;
+    }
+    if (!bytes.empty()) std::memcpy(Data.data() + GapStart, bytes.data(), bytes.size());
+    GapStart += bytes.size();
+    return true;
+}
+
 void TGapBuffer::Pieces(size_t from, size_t to, std::string_view& first,
                         std::string_view& second) const {
     to = std::min(to, Length());

@@ -34,6 +34,10 @@ public:
         return Insert(pos, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     void Erase(size_t pos, size_t count);
+    // [pos, pos + count) becomes bytes, in one move of the gap: to whichever
+    // end of the range is nearer, the range then joining the gap. False
+    // (and nothing changed) when memory ran out.
+    bool Replace(size_t pos, size_t count, std::string_view bytes);
 
     std::string Substr(size_t pos, size_t count) const;
     // The two stored pieces of [from, to): the part before the gap and the
