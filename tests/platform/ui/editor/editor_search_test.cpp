@@ -197,14 +197,19 @@ TEST_F(EditorSearch, SearchAndReplaceAllAgreeWithAPlainSearchOfRandomTexts) {
     // Patterns never begin with a LF nor end with a CR, so that a match
     // never starts or ends inside a CR LF (where the cursor cannot stand).
     const char* const textUnits[] = {"a", "A", "b", "B", "_", " ", "\r\n", "\n", "ab"};
-    const char* const findUnits[] = {"a", "A", "b", "_", " ", "\r\n", "ab"};
+    // Now and then a rare byte, which the search goes by when the pattern
+    // has one: in either case, and with or without case.
+    const char* const rareUnits[] = {"M30", "m3", "x", "X"};
+    const char* const findUnits[] = {"a", "A", "b", "_", " ", "\r\n", "ab", "M", "m3", "x", "0"};
     const char* const replacements[] = {"", "x", "AB", "a", "long replacement", "y\r\nz"};
     const uint16_t options[] = {0, efCaseSensitive, efWholeWordsOnly,
                                 efCaseSensitive | efWholeWordsOnly};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::string text;
-        const int units = 1 + static_cast<int>(rng() % 120);
-        for (int i = 0; i < units; ++i) text += textUnits[rng() % std::size(textUnits)];
+        const int units = 1 + static_cast<int>(rng() % 400);
+        for (int i = 0; i < units; ++i)
+            text += rng() % 40 == 0 ? rareUnits[rng() % std::size(rareUnits)]
+                                    : textUnits[rng() % std::size(textUnits)];
         std::string find;
         const int findLen = 1 + static_cast<int>(rng() % 3);
         for (int i = 0; i < findLen; ++i) find += findUnits[rng() % std::size(findUnits)];
