@@ -1,13 +1,14 @@
 // The editor at the end of a big part program, on the release binary in a
 // pty as the operator uses it, against `vim -u NONE` on the same file in
-// the same run: opening it (the file dialog's Enter, against vim started on
-// the file), every cursor key (Ctrl+End and Ctrl+Home over the whole text,
-// the arrows, Home, End, the page keys at its end), Find of "M30", which
-// only the last line has (the dialog's Enter from the first line, against
-// `/M30` Enter), and Replace all of the feed word "F300" of every N-line
-// by "F250" and back again, without a prompt (the dialog's Enter from the
-// first line, against `:%s/F300/F250/g` Enter), each from the key to the
-// settled screen, median of the rounds.
+// the same run: opening it (in a program just started, from the file
+// dialog's Enter, against vim started on the file), every cursor key
+// (Ctrl+End and Ctrl+Home over the whole text, the arrows, Home, End, the
+// page keys at its end), Find of "M30", which only the last line has (the
+// dialog's Enter from the first line, against `/M30` Enter), and Replace
+// all of the feed word "F300" of every N-line by "F250" and back again,
+// without a prompt (the dialog's Enter from the first line, against
+// `:%s/F300/F250/g` Enter), each from the key to the settled screen,
+// median of the rounds.
 // Goals: every cursor key under 2 ms on 100 MB; open, search and replace
 // all at or under vim's time.
 // `--quick` does the same on 4 MB in one round for CTest.
@@ -164,35 +165,37 @@ int main(int argc, char** argv) {
 
     Figures ours, vim;
     {
-        PtyProgram p;
-        if (!p.Start({bin}, dir,
-                     {{"VARDLINK_PORT", "sim"},
-                      {"VARDLINK_CLOCK", "virtual"},
-                      {"VARDLINK_DRIVES", "C=" + dir}})) {
-            RemoveTree(dir);
-            return 1;
-        }
-        if (p.Timed("", "Menu", 10) < 0) return 1;
-        // Opened by F3 and its file dialog, then closed with Alt+F3 to be
-        // opened again.
+        // Each round a fresh program, as vim's: opened by F3 and its file
+        // dialog; the last one goes on to the keys, the search and the
+        // replace.
         std::vector<double> opens;
         for (int r = 0; r < rounds; ++r) {
-            if (r > 0) {
-                p.Send("\x1b[1;3R");
-                p.Settle(0.3);
+            PtyProgram p;
+            if (!p.Start({bin}, dir,
+                         {{"VARDLINK_PORT", "sim"},
+                          {"VARDLINK_CLOCK", "virtual"},
+                          {"VARDLINK_DRIVES", "C=" + dir}}) ||
+                p.Timed("", "Menu", 10) < 0) {
+                RemoveTree(dir);
+                return 1;
             }
+            p.Settle(0.2);
             p.Send("\x1bOR");
-            if (p.Timed("", "Open file", 10) < 0) return 1;
+            if (p.Timed("", "Open file", 10) < 0) {
+                RemoveTree(dir);
+                return 1;
+            }
             p.Settle(0.2);
             opens.push_back(p.Timed("BIG.NC\r", "FIRSTLINE"));
             p.Settle(0.3);
+            if (r + 1 < rounds) continue;
+            ours.Open = MedianOf(opens);
+            ours.Keys = MeasureKeys(p, keys, rounds);
+            const Operator op{"\x1b[18~M30", OurReplaceKeys};
+            ours.Search = MeasureSearch(p, op, rounds);
+            ours.Replace = MeasureReplace(p, op, indicator, rounds);
+            p.Stop();
         }
-        ours.Open = MedianOf(opens);
-        ours.Keys = MeasureKeys(p, keys, rounds);
-        const Operator op{"\x1b[18~M30", OurReplaceKeys};
-        ours.Search = MeasureSearch(p, op, rounds);
-        ours.Replace = MeasureReplace(p, op, indicator, rounds);
-        p.Stop();
     }
     {
         // vim's open runs from its start: it has no dialog before the file.
