@@ -141,8 +141,10 @@ std::string TGapBuffer::Substr(size_t pos, size_t count) const {
 }
 
 std::string_view TGapBuffer::Contiguous() {
-    MoveGap(Length());
-    return std::string_view(reinterpret_cast<const char*>(Data.data()), Length());
+    const size_t len = Length();
+    MoveGap(GapStart <= len / 2 ? 0 : len);
+    const uint8_t* text = GapStart == 0 ? Data.data() + GapEnd : Data.data();
+    return std::string_view(reinterpret_cast<const char*>(text), len);
 }
 
 size_t TGapBuffer::Find(size_t from, size_t to, uint8_t b) const {

@@ -43,7 +43,9 @@ public:
     // The two stored pieces of [from, to): the part before the gap and the
     // part after it (either may be empty).
     void Pieces(size_t from, size_t to, std::string_view& first, std::string_view& second) const;
-    // The whole text in one piece; moves the gap to the end.
+    // The whole text in one piece; moves the gap to the nearer end of the
+    // text, so that after an edit near the top of a big text only the bytes
+    // above it move (and back again on the next key there).
     std::string_view Contiguous();
 
     // First position of b in [from, to), or npos.

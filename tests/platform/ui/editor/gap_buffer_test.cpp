@@ -149,4 +149,28 @@ TEST(GapBuffer, FilledInPlaceAsAFileIsRead) {
     }
 }
 
+// The text in one piece, wherever the gap stood: the gap goes to the nearer
+// end, and edits go on as before.
+TEST(GapBuffer, ContiguousWhereverTheGapStood) {
+    const std::string model = "%\r\nO1000\r\nN10 G0 X0\r\nM30\r\n";
+    const size_t len = model.size();
+    for (size_t gap : {size_t{0}, size_t{1}, len / 2 - 1, len / 2, len / 2 + 1, len - 1, len}) {
+        TGapBuffer b;
+        ASSERT_TRUE(b.Assign(model));
+        b.MoveGap(gap);
+        EXPECT_EQ(std::string(b.Contiguous()), model) << gap;
+        std::string_view first, second;
+        b.Pieces(0, len, first, second);
+        EXPECT_TRUE(first.empty() || second.empty()) << gap << ": in one piece";
+        ASSERT_TRUE(b.Insert(gap, "N5\r\n"));
+        b.Erase(0, 3);
+        EXPECT_EQ(b.Substr(0, b.Length()),
+                  (model.substr(0, gap) + "N5\r\n" + model.substr(gap)).substr(3))
+            << gap;
+    }
+    TGapBuffer empty;
+    ASSERT_TRUE(empty.Assign(""));
+    EXPECT_TRUE(empty.Contiguous().empty());
+}
+
 } // namespace
