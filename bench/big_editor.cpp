@@ -90,6 +90,8 @@ struct Operator {
     // Before a replace all of from by to, up to its confirming key; first
     // is the first replace of the run.
     std::string (*ReplaceKeys)(const std::string& from, const std::string& to, bool first);
+    // On the screen once a replace all has gone through.
+    std::string ReplaceDone;
 };
 
 // Search from the first line to the match on the last one, rounds times.
@@ -106,9 +108,8 @@ double MeasureSearch(PtyProgram& p, const Operator& op, int rounds) {
     return MedianOf(times);
 }
 
-// Replace all from the first line, there and back again by turns; done is
-// the text on the screen once the replace has gone through.
-double MeasureReplace(PtyProgram& p, const Operator& op, const std::string& done, int rounds) {
+// Replace all from the first line, there and back again by turns.
+double MeasureReplace(PtyProgram& p, const Operator& op, int rounds) {
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
         const bool there = r % 2 == 0;
@@ -116,7 +117,7 @@ double MeasureReplace(PtyProgram& p, const Operator& op, const std::string& done
         p.Settle(0.2);
         p.Send(op.ReplaceKeys(there ? "F300" : "F250", there ? "F250" : "F300", r == 0));
         p.Settle(0.2);
-        times.push_back(p.Timed("\r", done, 120));
+        times.push_back(p.Timed("\r", op.ReplaceDone, 120));
         p.Settle(0.2);
     }
     return MedianOf(times);
@@ -139,6 +140,18 @@ struct Figures {
     double Search = -1;
     double Replace = -1;
 };
+
+// The program of the last open goes on to the keys, the search and the
+// replace.
+Figures MeasureAfterOpens(PtyProgram& p, const std::vector<double>& opens,
+                          const std::vector<Key>& keys, const Operator& op, int rounds) {
+    Figures f;
+    f.Open = MedianOf(opens);
+    f.Keys = MeasureKeys(p, keys, rounds);
+    f.Search = MeasureSearch(p, op, rounds);
+    f.Replace = MeasureReplace(p, op, rounds);
+    return f;
+}
 
 } // namespace
 
@@ -188,13 +201,9 @@ int main(int argc, char** argv) {
             p.Settle(0.2);
             opens.push_back(p.Timed("BIG.NC\r", "FIRSTLINE"));
             p.Settle(0.3);
-            if (r + 1 < rounds) continue;
-            ours.Open = MedianOf(opens);
-            ours.Keys = MeasureKeys(p, keys, rounds);
-            const Operator op{"\x1b[18~M30", OurReplaceKeys};
-            ours.Search = MeasureSearch(p, op, rounds);
-            ours.Replace = MeasureReplace(p, op, indicator, rounds);
-            p.Stop();
+            if (r + 1 == rounds)
+                ours = MeasureAfterOpens(p, opens, keys, {"\x1b[18~M30", OurReplaceKeys, indicator},
+                                         rounds);
         }
     }
     {
@@ -207,13 +216,9 @@ int main(int argc, char** argv) {
             if (!p.Start(argv, dir)) break;
             opens.push_back(p.Timed("", "FIRSTLINE"));
             p.Settle(0.3);
-            if (r + 1 < rounds) continue;
-            vim.Open = MedianOf(opens);
-            vim.Keys = MeasureKeys(p, keys, rounds);
-            const Operator op{"/M30", VimReplaceKeys};
-            vim.Search = MeasureSearch(p, op, rounds);
-            vim.Replace = MeasureReplace(p, op, "substitutions", rounds);
-            p.Stop();
+            if (r + 1 == rounds)
+                vim = MeasureAfterOpens(p, opens, keys, {"/M30", VimReplaceKeys, "substitutions"},
+                                        rounds);
         }
     }
     RemoveTree(dir);
