@@ -216,10 +216,10 @@ void TEditor::DetectLineEnd() {
 
 void TEditor::MeasureText() {
     // One walk from line end to line end counts the lines and finds the
-    // widest. Only lines that could pass the widest so far are measured, and a line
-    // without a tab is as wide as it is long: only lines with a tab (found
-    // by looking for the next tab, not in every line) are walked cell by
-    // cell.
+    // widest. Only lines that could pass the widest so far are measured,
+    // and a line without a tab is as wide as it is long: only lines with a
+    // tab (found by looking for the next tab, not in every line) are walked
+    // cell by cell.
     int widest = MinWidth;
     const size_t len = Buffer.Length();
     constexpr size_t Longest = static_cast<size_t>(1) << 24;

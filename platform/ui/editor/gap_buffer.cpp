@@ -14,9 +14,11 @@ constexpr size_t MinGrowth = 16 * 1024;
 } // namespace
 
 bool TGapBuffer::Assign(std::string_view bytes) {
-    return AssignFilled(bytes.size(), [bytes](uint8_t* to, size_t room) {
-        const size_t n = std::min(room, bytes.size());
-        if (n) std::memcpy(to, bytes.data(), n);
+    size_t done = 0;
+    return AssignFilled(bytes.size(), [bytes, &done](uint8_t* to, size_t room) {
+        const size_t n = std::min(room, bytes.size() - done);
+        if (n) std::memcpy(to, bytes.data() + done, n);
+        done += n;
         return static_cast<long long>(n);
     });
 }
