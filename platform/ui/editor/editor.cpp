@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "platform/ui/editor/editor_dialog.h"
 #include "platform/ui/editor/indicator.h"
@@ -213,21 +214,30 @@ void TEditor::DetectLineEnd() {
     LineEnd = q > 0 && Buffer.At(q - 1) == '\r' ? "\r\n" : "\n";
 }
 
-void TEditor::ComputeWidth() {
-    // Only lines long enough to pass the minimum width are measured.
+void TEditor::MeasureText() {
+    // One walk from line end to line end counts the lines and finds the
+    // widest. Only lines that could pass the widest so far are measured,
+    // and a line without a tab is as wide as it is long: only lines with a
+    // tab (found by looking for the next tab, not in every line) are walked
+    // cell by cell.
     int widest = MinWidth;
-    size_t len = Buffer.Length(), p = 0;
+    const size_t len = Buffer.Length();
+    constexpr size_t Longest = static_cast<size_t>(1) << 24;
+    size_t tab = Buffer.Find(0, len, '\t'), p = 0;
+    Lines = 1;
     while (p < len) {
         size_t q = Buffer.Find(p, len, '\n');
         size_t e = q == TGapBuffer::npos ? len : q;
-        if (e - p > static_cast<size_t>(MinWidth) / TabSize) {
-            // Without a tab a line is as wide as it is long.
-            int col = e - p > static_cast<size_t>(1 << 24)          ? (1 << 24)
-                      : Buffer.Find(p, e, '\t') == TGapBuffer::npos ? static_cast<int>(e - p)
-                                                                    : ColumnOf(e);
-            widest = std::max(widest, col + 1);
-        }
+        const size_t n = e - p;
+        const bool tabbed = tab < e;
+        if (n > Longest)
+            widest = static_cast<int>(Longest) + 1;
+        else if (n >= static_cast<size_t>(widest) ||
+                 (tabbed && n * TabSize >= static_cast<size_t>(widest)))
+            widest = std::max(widest, (tabbed ? ColumnOf(e) : static_cast<int>(n)) + 1);
+        if (tabbed) tab = Buffer.Find(e, len, '\t');
         if (q == TGapBuffer::npos) break;
+        ++Lines;
         p = q + 1;
     }
     Limit.X = widest;
@@ -235,7 +245,11 @@ void TEditor::ComputeWidth() {
 
 bool TEditor::SetText(std::string_view bytes) {
     if (!Buffer.Assign(bytes)) return false;
-    Lines = 1 + static_cast<int>(Buffer.Count(0, Buffer.Length(), '\n'));
+    TextReplaced();
+    return true;
+}
+
+void TEditor::TextReplaced() {
     Cur = Anchor = 0;
     CurPos = {0, 0};
     Delta = {0, 0};
@@ -246,13 +260,12 @@ bool TEditor::SetText(std::string_view bytes) {
     CacheValid = false;
     LineEnd = "\r\n";
     DetectLineEnd();
-    ComputeWidth();
+    MeasureText();
     Limit.Y = Lines;
     if (Owner) Update(false);
-    return true;
 }
 
-void TEditor::RecordUndo(size_t start, size_t end, const std::string& deleted, size_t inserted) {
+void TEditor::RecordUndo(size_t start, size_t end, std::string deleted, size_t inserted) {
     TUndo& u = UndoRec;
     size_t g = u.Pos + u.InsCount;
     if (u.Valid && !UndoBreak && start <= g && end >= u.Pos) {
@@ -266,7 +279,7 @@ void TEditor::RecordUndo(size_t start, size_t end, const std::string& deleted, s
     } else {
         u.Valid = true;
         u.Pos = start;
-        u.Deleted = deleted;
+        u.Deleted = std::move(deleted);
         u.InsCount = inserted;
     }
     UndoBreak = false;
@@ -276,10 +289,9 @@ bool TEditor::ReplaceRange(size_t start, size_t end, std::string_view text, bool
     size_t len = Buffer.Length();
     end = std::min(end, len);
     start = std::min(start, end);
-    std::string deleted;
+    const bool undoable = record && CanUndo;
     try {
-        deleted = Buffer.Substr(start, end - start);
-        if (record && CanUndo) RecordUndo(start, end, deleted, text.size());
+        if (undoable) RecordUndo(start, end, Buffer.Substr(start, end - start), text.size());
     } catch (const std::bad_alloc&) {
         // Without memory for the undo record the change is refused rather
         // than made beyond recall; a half-grown record would undo wrongly.
@@ -292,9 +304,10 @@ bool TEditor::ReplaceRange(size_t start, size_t end, std::string_view text, bool
     // over text that is not about to change.
     MoveCursor(start);
     if (Cur != start) Cur = start; // a start between CR and LF is the caller's choice
-    // Insert first: when memory runs out nothing has been lost.
-    if (!Buffer.Insert(end, reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
-        if (record && CanUndo) {
+    const int removedLines = static_cast<int>(Buffer.Count(start, end, '\n'));
+    // The room is made first: when memory runs out nothing has been lost.
+    if (!Buffer.Replace(start, end - start, text)) {
+        if (undoable) {
             UndoRec = TUndo{}; // it already counts a change that did not happen
             UndoBreak = true;
         }
@@ -302,9 +315,7 @@ bool TEditor::ReplaceRange(size_t start, size_t end, std::string_view text, bool
         Anchor = Cur;
         return false;
     }
-    Buffer.Erase(start, end - start);
-    int removedLines = static_cast<int>(std::count(deleted.begin(), deleted.end(), '\n'));
-    int addedLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const int addedLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     Lines += addedLines - removedLines;
     if (CacheValid && CachePtr > start) CacheValid = false;
     Anchor = Cur;
@@ -351,15 +362,19 @@ void TEditor::DeleteSelect() {
 
 void TEditor::Undo() {
     if (!UndoRec.Valid) return;
-    TUndo u = UndoRec;
     std::string inserted;
     try {
-        inserted = Buffer.Substr(u.Pos, u.InsCount);
+        inserted = Buffer.Substr(UndoRec.Pos, UndoRec.InsCount);
     } catch (const std::bad_alloc&) {
         EditorDialog(edOutOfMemory, nullptr);
         return;
     }
-    if (!ReplaceRange(u.Pos, u.Pos + u.InsCount, u.Deleted, false)) return;
+    // Taken over, not copied: after a replace all it holds the whole text.
+    TUndo u = std::move(UndoRec);
+    if (!ReplaceRange(u.Pos, u.Pos + u.InsCount, u.Deleted, false)) {
+        UndoRec = std::move(u);
+        return;
+    }
     MoveCursor(u.Pos + u.Deleted.size());
     Anchor = Cur;
     // Undoing again brings the change back.

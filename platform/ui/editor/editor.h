@@ -130,6 +130,9 @@ public:
 
 protected:
     TGapBuffer Buffer;
+    // After the buffer was given a new text: cursor at the start, nothing
+    // selected, not modified, nothing to undo, the lines counted anew.
+    void TextReplaced();
     // Disables every editor command (the editor went inactive).
     virtual void DisableCommandsOfEditor();
     void SetCmdState(uint16_t command, bool enable);
@@ -178,9 +181,10 @@ private:
     size_t CachePtr = 0;
 
     void MoveCursor(size_t pos); // keeps the line number right
-    void RecordUndo(size_t start, size_t end, const std::string& deleted, size_t inserted);
+    void RecordUndo(size_t start, size_t end, std::string deleted, size_t inserted);
     void DetectLineEnd();
-    void ComputeWidth();
+    // The count of lines and the widest line.
+    void MeasureText();
 
     // Keys, mouse and commands (editor_keys.cpp).
     bool HandleKey(const TKeyDownEventData& key);

@@ -79,21 +79,41 @@ TFileEditor::~TFileEditor() {
 }
 
 bool TFileEditor::LoadFile() {
-    std::string bytes;
     // Taken before the read: a change while reading makes the next save ask
     // rather than pass unseen.
     GetFileStamp(FileName, Loaded);
-    int rc = ReadWholeFile(FileName, bytes);
+    DosFile file;
+    int rc = file.Open(FileName, fmRead);
     if (rc == deFileNotFound) return true; // a new file, written on the first save
+    // Read in one go straight into the buffer the editor will keep: a big
+    // file is not gathered in pieces first and copied over.
+    auto readInto = [&](uint8_t* to, size_t room) -> long long {
+        size_t got = 0;
+        while (got < room) {
+            const auto ask = static_cast<uint32_t>(std::min<size_t>(room - got, 1u << 30));
+            uint32_t done = 0;
+            rc = file.BlockRead(to + got, ask, done);
+            if (rc != deOk) return -1;
+            got += done;
+            if (done < ask) break;
+        }
+        return static_cast<long long>(got);
+    };
+    TGapBuffer text;
+    const bool filled =
+        rc == deOk && text.AssignFilled(static_cast<size_t>(file.OpenedSize()), readInto);
+    if (rc == deOk) rc = file.Close();
     if (rc != deOk) {
         TEditorFileError e{FileName, ReasonOf(rc)};
         EditorDialog(edReadError, &e);
         return false;
     }
-    if (!SetText(bytes)) {
+    if (!filled) {
         EditorDialog(edOutOfMemory, nullptr);
         return false;
     }
+    Buffer = std::move(text);
+    TextReplaced();
     return true;
 }
 

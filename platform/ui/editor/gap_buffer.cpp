@@ -14,18 +14,36 @@ constexpr size_t MinGrowth = 16 * 1024;
 } // namespace
 
 bool TGapBuffer::Assign(std::string_view bytes) {
-    std::vector<uint8_t> fresh;
+    size_t done = 0;
+    return AssignFilled(bytes.size(), [bytes, &done](uint8_t* to, size_t room) {
+        const size_t n = std::min(room, bytes.size() - done);
+        if (n) std::memcpy(to, bytes.data() + done, n);
+        done += n;
+        return static_cast<long long>(n);
+    });
+}
+
+bool TGapBuffer::AssignFilled(size_t expected,
+                              const std::function<long long(uint8_t*, size_t)>& fill) {
+    decltype(Data) fresh;
+    size_t len = 0;
     try {
-        // Copied in once, not zeroed first: on a big file that is a pass
-        // over all of it saved.
-        fresh.reserve(bytes.size() + MinGrowth);
-        fresh.assign(bytes.begin(), bytes.end());
-        fresh.resize(bytes.size() + MinGrowth);
+        fresh.resize(expected + MinGrowth);
+        for (;;) {
+            const size_t room = fresh.size() - len;
+            const long long got = fill(fresh.data() + len, room);
+            if (got < 0) return false;
+            len += static_cast<size_t>(got);
+            if (static_cast<size_t>(got) < room) break;
+            // More than expected (a file that grew while it was read).
+            fresh.resize(fresh.size() + std::max(MinGrowth, len / 8));
+        }
+        if (fresh.size() - len < MinGrowth) fresh.resize(len + MinGrowth);
     } catch (const std::bad_alloc&) {
         return false;
     }
     Data.swap(fresh);
-    GapStart = bytes.size();
+    GapStart = len;
     GapEnd = Data.size();
     return true;
 }
@@ -34,7 +52,7 @@ bool TGapBuffer::Reserve(size_t extra) {
     if (GapLen() >= extra) return true;
     size_t len = Length();
     size_t want = len + extra + std::max(MinGrowth, len / 8);
-    std::vector<uint8_t> fresh;
+    decltype(Data) fresh;
     try {
         fresh.resize(want);
     } catch (const std::bad_alloc&) {
@@ -82,6 +100,25 @@ void TGapBuffer::Erase(size_t pos, size_t count) {
     GapEnd += count;
 }
 
+bool TGapBuffer::Replace(size_t pos, size_t count, std::string_view bytes) {
+    const size_t len = Length();
+    pos = std::min(pos, len);
+    count = std::min(count, len - pos);
+    if (bytes.size() > count && !Reserve(bytes.size() - count)) return false;
+    const size_t end = pos + count;
+    auto distance = [this](size_t p) { return p > GapStart ? p - GapStart : GapStart - p; };
+    if (distance(end) < distance(pos)) {
+        MoveGap(end);
+        GapStart = pos;
+    } else {
+        MoveGap(pos);
+        GapEnd += count;
+    }
+    if (!bytes.empty()) std::memcpy(Data.data() + GapStart, bytes.data(), bytes.size());
+    GapStart += bytes.size();
+    return true;
+}
+
 void TGapBuffer::Pieces(size_t from, size_t to, std::string_view& first,
                         std::string_view& second) const {
     to = std::min(to, Length());
@@ -106,8 +143,10 @@ std::string TGapBuffer::Substr(size_t pos, size_t count) const {
 }
 
 std::string_view TGapBuffer::Contiguous() {
-    MoveGap(Length());
-    return std::string_view(reinterpret_cast<const char*>(Data.data()), Length());
+    const size_t len = Length();
+    MoveGap(GapStart <= len / 2 ? 0 : len);
+    const uint8_t* text = GapStart == 0 ? Data.data() + GapEnd : Data.data();
+    return std::string_view(reinterpret_cast<const char*>(text), len);
 }
 
 size_t TGapBuffer::Find(size_t from, size_t to, uint8_t b) const {

@@ -7,6 +7,8 @@
 // reported by result, never thrown.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +22,30 @@ public:
 
     // False (and nothing changed) when memory ran out.
     bool Assign(std::string_view bytes);
+    // Replaces the text with what fill writes straight into the buffer (a
+    // file read in place, never copied): fill(to, room) puts up to room
+    // bytes at to and says how many, or -1 when it failed; as long as it
+    // fills all the room it had, it is called again with more after them.
+    // expected is the size the text is likely to have. False (and nothing
+    // changed) when fill failed or memory ran out.
+    bool AssignFilled(size_t expected, const std::function<long long(uint8_t*, size_t)>& fill);
     bool Insert(size_t pos, const uint8_t* bytes, size_t count);
     bool Insert(size_t pos, std::string_view bytes) {
         return Insert(pos, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     void Erase(size_t pos, size_t count);
+    // [pos, pos + count) becomes bytes, in one move of the gap: to whichever
+    // end of the range is nearer, the range then joining the gap. False
+    // (and nothing changed) when memory ran out.
+    bool Replace(size_t pos, size_t count, std::string_view bytes);
 
     std::string Substr(size_t pos, size_t count) const;
     // The two stored pieces of [from, to): the part before the gap and the
     // part after it (either may be empty).
     void Pieces(size_t from, size_t to, std::string_view& first, std::string_view& second) const;
-    // The whole text in one piece; moves the gap to the end.
+    // The whole text in one piece; moves the gap to the nearer end of the
+    // text, so that after an edit near the top of a big text only the bytes
+    // above it move (and back again on the next key there).
     std::string_view Contiguous();
 
     // First position of b in [from, to), or npos.
@@ -44,7 +59,19 @@ public:
     void MoveGap(size_t pos);
 
 private:
-    std::vector<uint8_t> Data;
+    // Bytes that are not zeroed when they are made: each is written before
+    // it is read, and on a big text the zeroing would be a pass over all of
+    // it (and its page faults) before the real work.
+    template <class T> struct TRawAllocator : std::allocator<T> {
+        template <class U> struct rebind { using other = TRawAllocator<U>; };
+        TRawAllocator() = default;
+        template <class U> TRawAllocator(const TRawAllocator<U>&) noexcept {}
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<uint8_t, TRawAllocator<uint8_t>> Data;
     size_t GapStart = 0;
     size_t GapEnd = 0;
     size_t GapLen() const { return GapEnd - GapStart; }

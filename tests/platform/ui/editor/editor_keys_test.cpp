@@ -2,6 +2,8 @@
 // marks), the keys, the text after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/platform/ui/editor/editor_fixture.h"
@@ -369,6 +371,51 @@ TEST_F(EditorKeys, TabsAreDrawnToEightColumnsAndKeptAsTabs) {
     ui.Key(kbRight);
     EXPECT_EQ(ui.Term().CursorX(), ScreenX(8)) << "one step crosses the whole tab";
     EXPECT_EQ(ed->Text(), "a\tb\r\n\tc");
+}
+
+// The horizontal scroll range is the widest line (tabs to eight columns)
+// and one cell past it, at least 256; the line count is the line ends and
+// one. Both are found in one walk over the text: compared here with the
+// plain count over every line.
+TEST_F(EditorKeys, TheWidestLineAndTheLineCountOfAText) {
+    TEditWindow* w = Open();
+    TFileEditor* ed = w->Editor;
+    auto expected = [](const std::string& text, int& lines) {
+        int widest = 256, col = 0;
+        lines = 1;
+        for (char c : text) {
+            if (c == '\n') {
+                ++lines;
+                col = 0;
+            } else {
+                col = c == '\t' ? (col / 8 + 1) * 8 : col + 1;
+                widest = std::max(widest, col + 1);
+            }
+        }
+        return widest;
+    };
+    const std::string longLine(300, 'x');
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"empty", ""},
+        {"short lines, no final line end", "G0\r\nG1\nM30"},
+        {"a long line without a tab", "G0\r\n" + longLine + "\r\nM30\r\n"},
+        {"31 tabs stay inside the minimum", "a\n" + std::string(31, '\t') + "\n"},
+        {"32 tabs pass it by a cell", "a\n" + std::string(32, '\t') + "\r\n"},
+        {"a short line of tabs after a long one", longLine + "\n" + std::string(40, '\t')},
+        {"a tab line first, a wider one with tabs later",
+         "\tx\n" + std::string(100, 'y') + "\n\t\t" + std::string(250, 'z') + "\n"},
+        {"tabs after text on the last line", std::string(20, 'a') + std::string(35, '\t') + "b"},
+    };
+    for (const auto& c : cases) {
+        ui.Exec([&] { Load(ed, c.Text); });
+        int lines = 0;
+        const int widest = expected(c.Text, lines);
+        EXPECT_EQ(ed->Limit.X, widest) << c.Name;
+        EXPECT_EQ(ed->LineCount(), lines) << c.Name;
+    }
 }
 
 } // namespace
