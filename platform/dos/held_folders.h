@@ -17,3 +17,6 @@ int HeldFolderFor(const ResolvedPath& r);
 // Lets go of the folder a copy writes in (replacing_file.cpp), when the
 // batch ends.
 void ReleaseHeldTarget();
+
+// A folder MkDir made (dosPath, as it was asked for) while the batch lives.
+void NoteFolderMadeInBatch(const std::string& dosPath, int drive, const std::string& hostPath);

@@ -22,6 +22,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -185,10 +186,31 @@ struct HeldTargetFolder {
 };
 HeldTargetFolder g_target;
 
+// The folders made while the batch lives, by the DOS path they were made
+// by (without a closing backslash): a tree copy writes into them next, and
+// need not look again for what it has just made.
+struct MadeFolder {
+    int Drive;
+    std::string Host;
+};
+std::unordered_map<std::string, MadeFolder> g_made;
+
+std::string FolderKey(const std::string& dosPath) {
+    return !dosPath.empty() && dosPath.back() == '\\' ? dosPath.substr(0, dosPath.size() - 1)
+                                                       : dosPath;
+}
+
+void LetGoOfTarget() {
+    if (g_target.Fd >= 0) close(g_target.Fd);
+    g_target.Fd = -1;
+    g_target.DosDir.clear();
+    g_target.Host.clear();
+}
+
 // Holds the folder r (just resolved from dosDir) for the files to come.
 void HoldTarget(const std::string& dosDir, const ResolvedPath& r) {
     const int drive = g_target.Drive;
-    ReleaseHeldTarget();
+    LetGoOfTarget();
     bool outside = false;
     const int fd = OpenInsideDrive(r.HostPath, r.Drive, O_PATH | O_DIRECTORY | O_CLOEXEC, 0, outside);
     if (fd < 0) return;
@@ -206,10 +228,12 @@ void HoldTarget(const std::string& dosDir, const ResolvedPath& r) {
 } // namespace
 
 void ReleaseHeldTarget() {
-    if (g_target.Fd >= 0) close(g_target.Fd);
-    g_target.Fd = -1;
-    g_target.DosDir.clear();
-    g_target.Host.clear();
+    LetGoOfTarget();
+    g_made.clear();
+}
+
+void NoteFolderMadeInBatch(const std::string& dosPath, int drive, const std::string& hostPath) {
+    if (FolderBatchActive()) g_made[FolderKey(dosPath)] = MadeFolder{drive, hostPath};
 }
 
 void RemoveOrphanedTemporaries(const std::string& dosDir) {
@@ -272,6 +296,17 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     if (FolderBatchActive() && g_target.Fd >= 0 && g_target.DosDir == dosDir) {
         r.Drive = g_target.Drive;
         r.HostPath = g_target.Host;
+    } else if (const auto made = g_made.find(FolderKey(dosDir));
+               FolderBatchActive() && made != g_made.end()) {
+        // Opened inside the drive as any folder held; gone or swapped for a
+        // link since, it is looked up the whole way.
+        r.Drive = made->second.Drive;
+        r.HostPath = made->second.Host;
+        HoldTarget(dosDir, r);
+        if (g_target.Fd < 0 || g_target.DosDir != dosDir) {
+            g_made.erase(made);
+            return BeginHostName(dosDir, hostName, rule, expect);
+        }
     } else {
         int rc = ResolveDosFolder(dosDir, r);
         if (rc) return Fail(rc, DosErrorText(rc));
@@ -476,7 +511,17 @@ int ReplacingFile::Commit(bool flush) {
         // Only the superuser may give a file away; ours keeps our owner.
     }
     if (flush && fsync(Fd) != 0) return Fail(deDiskWrite, "Cannot write the file", errno);
+    // A named temporary linked to a free name is linked by its descriptor:
+    // on a file server the link then needs no look at the temporary's name
+    // first. The descriptor's first close is what reports the writes.
+    struct KeptOpen {
+        int Fd = -1;
+        ~KeptOpen() {
+            if (Fd >= 0) close(Fd);
+        }
+    } kept;
     if (!Unnamed) {
+        if (Rule == rrAbsent) kept.Fd = fcntl(Fd, F_DUPFD_CLOEXEC, 0);
         // A network file system may report a lost write only here.
         int rc = close(Fd);
         Fd = -1;
@@ -530,7 +575,10 @@ int ReplacingFile::Commit(bool flush) {
             if (err != EINVAL && err != ENOSYS)
                 return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
             if (DirHeld) g_target.NoNoReplace = true;
-            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
+            const bool linked = kept.Fd >= 0 && LinkUnnamed(kept.Fd, DirFd, Leaf) == 0;
+            if (!linked && kept.Fd >= 0 && errno == EEXIST)
+                return Fail(deAccessDenied, "A file of that name appeared meanwhile", EEXIST);
+            if (linked || linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
                 unlinkat(DirFd, TempName.c_str(), 0);
             } else {
                 err = errno;
