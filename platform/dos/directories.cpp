@@ -15,6 +15,7 @@
 
 int MkDir(const std::string& path) {
     ClearHostError();
+    if (const int rc = MkDirInMadeFolder(path); rc != kNotMadeInBatch) return rc;
     ResolvedPath r;
     int rc = ResolveDosPath(path, r);
     if (rc) return rc;

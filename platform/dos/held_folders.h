@@ -18,5 +18,14 @@ int HeldFolderFor(const ResolvedPath& r);
 // batch ends.
 void ReleaseHeldTarget();
 
-// A folder MkDir made (dosPath, as it was asked for) while the batch lives.
+// The folders MkDir made while the batch lives (dosPath as it was asked
+// for), known by their DOS paths until the batch ends.
 void NoteFolderMadeInBatch(const std::string& dosPath, int drive, const std::string& hostPath);
+bool FolderMadeInBatch(const std::string& dosPath, int& drive, std::string& hostPath);
+void ForgetFolderMadeInBatch(const std::string& dosPath);
+void ForgetFoldersMadeInBatch();
+
+// MkDir of a folder in one made while the batch lives, by its name in that
+// folder (held); kNotMadeInBatch where that cannot decide (the whole way then).
+constexpr int kNotMadeInBatch = -1;
+int MkDirInMadeFolder(const std::string& path);

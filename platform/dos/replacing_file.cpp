@@ -22,7 +22,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -186,20 +185,6 @@ struct HeldTargetFolder {
 };
 HeldTargetFolder g_target;
 
-// The folders made while the batch lives, by the DOS path they were made
-// by (without a closing backslash): a tree copy writes into them next, and
-// need not look again for what it has just made.
-struct MadeFolder {
-    int Drive;
-    std::string Host;
-};
-std::unordered_map<std::string, MadeFolder> g_made;
-
-std::string FolderKey(const std::string& dosPath) {
-    return !dosPath.empty() && dosPath.back() == '\\' ? dosPath.substr(0, dosPath.size() - 1)
-                                                       : dosPath;
-}
-
 void LetGoOfTarget() {
     if (g_target.Fd >= 0) close(g_target.Fd);
     g_target.Fd = -1;
@@ -229,11 +214,7 @@ void HoldTarget(const std::string& dosDir, const ResolvedPath& r) {
 
 void ReleaseHeldTarget() {
     LetGoOfTarget();
-    g_made.clear();
-}
-
-void NoteFolderMadeInBatch(const std::string& dosPath, int drive, const std::string& hostPath) {
-    if (FolderBatchActive()) g_made[FolderKey(dosPath)] = MadeFolder{drive, hostPath};
+    ForgetFoldersMadeInBatch();
 }
 
 void RemoveOrphanedTemporaries(const std::string& dosDir) {
@@ -296,15 +277,12 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     if (FolderBatchActive() && g_target.Fd >= 0 && g_target.DosDir == dosDir) {
         r.Drive = g_target.Drive;
         r.HostPath = g_target.Host;
-    } else if (const auto made = g_made.find(FolderKey(dosDir));
-               FolderBatchActive() && made != g_made.end()) {
+    } else if (FolderMadeInBatch(dosDir, r.Drive, r.HostPath)) {
         // Opened inside the drive as any folder held; gone or swapped for a
         // link since, it is looked up the whole way.
-        r.Drive = made->second.Drive;
-        r.HostPath = made->second.Host;
         HoldTarget(dosDir, r);
         if (g_target.Fd < 0 || g_target.DosDir != dosDir) {
-            g_made.erase(made);
+            ForgetFolderMadeInBatch(dosDir);
             return BeginHostName(dosDir, hostName, rule, expect);
         }
     } else {
