@@ -494,9 +494,11 @@ int ReplacingFile::Commit(bool flush) {
     // first. The descriptor's first close is what reports the writes.
     struct KeptOpen {
         int Fd = -1;
-        ~KeptOpen() {
+        void Close() {
             if (Fd >= 0) close(Fd);
+            Fd = -1;
         }
+        ~KeptOpen() { Close(); }
     } kept;
     if (!Unnamed) {
         if (Rule == rrAbsent) kept.Fd = fcntl(Fd, F_DUPFD_CLOEXEC, 0);
@@ -556,6 +558,9 @@ int ReplacingFile::Commit(bool flush) {
             const bool linked = kept.Fd >= 0 && LinkUnnamed(kept.Fd, DirFd, Leaf) == 0;
             if (!linked && kept.Fd >= 0 && errno == EEXIST)
                 return Fail(deAccessDenied, "A file of that name appeared meanwhile", EEXIST);
+            // Closed before the temporary's name goes: a file server would
+            // otherwise hide the open file under a name of its own first.
+            kept.Close();
             if (linked || linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
                 unlinkat(DirFd, TempName.c_str(), 0);
             } else {
