@@ -37,7 +37,10 @@ namespace {
 constexpr int kSlots = 8;
 char g_temps[kSlots][PATH_MAX];
 volatile sig_atomic_t g_tempUsed[kSlots];
-const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The alarm too: it ends the program at once when a deferred end signal
+// was not acted on in time (a long tree copy after a lost terminal), and
+// would otherwise find a temporary made and not yet known to its handler.
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM};
 int g_tempCount = 0;
 
 void RemoveTemps(const EndCause&) {
