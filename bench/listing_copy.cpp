@@ -6,8 +6,8 @@
 //     listing on the screen less its size before, an entry's share of it
 //     (goal: at most 300 bytes an entry, the time at or under 0.74 x ls -l);
 //   - copying 2,000 files in 221 folders against cp -r of the same tree
-//     (goal: at most 1.3 x), each round's ratio of ours against the cp -r
-//     run right after it.
+//     (goal: at most 1.3 x), each of 9 rounds' ratio of ours against the
+//     cp -r run right after it.
 // `--quick` does the same on 5,000 files and 200 files in 21 folders, one
 // round, for CTest (a few seconds).
 #include <fcntl.h>
@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int bigFolder = quick ? 5000 : 200000;
     const int treeFiles = quick ? 200 : 2000, treeTop = quick ? 4 : 20, treeSub = quick ? 4 : 10;
-    const int rounds = quick ? 1 : 5;
+    // A tree copy is over in a tenth of a second, where another process's
+    // burst on the machine weighs most: its median is taken of more rounds.
+    const int rounds = quick ? 1 : 5, copyRounds = quick ? 1 : 9;
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     const std::string base = MakeScratchFolder();
     if (base.empty()) return 1;
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
         std::perror("tree");
         return 1;
     }
-    std::printf("listing_copy%s: folder of %d files; tree of %d files in %zu folders, %d rounds\n",
-                quick ? " --quick" : "", bigFolder, treeFiles, tree.Folders(), rounds);
+    std::printf("listing_copy%s: folder of %d files, %d rounds; tree of %d files in %zu folders, "
+                "%d rounds\n",
+                quick ? " --quick" : "", bigFolder, rounds, treeFiles, tree.Folders(), copyRounds);
 
     PtySession s;
     if (!s.Start(bin, root,
@@ -132,7 +135,7 @@ int main(int argc, char** argv) {
         s.Drain(0.5);
     }
     // The whole tree is written out before each side starts.
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < copyRounds; ++r) {
         RemoveTree(root + "/DST/SRC");
         s.Send(top + down + down);
         s.Drain(0.2);
