@@ -6,8 +6,8 @@
 //     listing on the screen less its size before, an entry's share of it
 //     (goal: at most 300 bytes an entry, the time at or under 0.74 x ls -l);
 //   - copying 2,000 files in 221 folders against cp -r of the same tree
-//     (goal: at most 1.3 x), each round's ratio of ours against the cp -r
-//     run right after it.
+//     (goal: at most 1.3 x), each of 9 rounds' ratio of ours against the
+//     cp -r run right after it.
 // `--quick` does the same on 5,000 files and 200 files in 21 folders, one
 // round, for CTest (a few seconds).
 #include <fcntl.h>
@@ -24,18 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_util.h"
-#include "bench/pty_session.h"
+#include "bench/tree_copy.h"
 
 extern char** environ;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 long ResidentKiB(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -52,33 +45,15 @@ bool Touch(const std::string& path, long size) {
     return close(fd) == 0 && ok;
 }
 
-// Keys, then the time until `what` shows and the output after it settles
-// (a frame leaves the program in one flush); -1 if it never showed.
-double Timed(PtySession& s, const std::string& keys, const std::string& what, double limit) {
-    s.Drain(0.2);
-    s.Forget();
-    const double t0 = BenchNow();
-    s.Send(keys);
-    if (!s.ReadUntil(what, limit)) {
-        std::fprintf(stderr, "no \"%s\" on the screen after %.0f s\n", what.c_str(), limit);
-        return -1;
-    }
-    double end = BenchNow();
-    for (;;) {
-        s.Forget();
-        if (!s.ReadUntil("\x1b", 0.01)) break;
-        end = BenchNow();
-    }
-    return end - t0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int bigFolder = quick ? 5000 : 200000;
     const int treeFiles = quick ? 200 : 2000, treeTop = quick ? 4 : 20, treeSub = quick ? 4 : 10;
-    const int rounds = quick ? 1 : 5;
+    // A tree copy is over in a tenth of a second, where another process's
+    // burst on the machine weighs most: its median is taken of more rounds.
+    const int rounds = quick ? 1 : 5, copyRounds = quick ? 1 : 9;
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
     const std::string base = MakeScratchFolder();
     if (base.empty()) return 1;
@@ -106,27 +81,14 @@ int main(int argc, char** argv) {
     }
     // The tree: SRC, treeTop folders in it, treeSub in each of those.
     const std::string src = root + "/SRC";
-    std::vector<std::string> folders{src};
-    mkdir(src.c_str(), 0755);
-    for (int a = 0; a < treeTop; ++a) {
-        const std::string d = src + "/D" + std::to_string(a);
-        mkdir(d.c_str(), 0755);
-        folders.push_back(d);
-        for (int b = 0; b < treeSub; ++b) {
-            folders.push_back(d + "/S" + std::to_string(b));
-            mkdir(folders.back().c_str(), 0755);
-        }
+    BenchTree tree;
+    if (!tree.Make(src, treeFiles, treeTop, treeSub)) {
+        std::perror("tree");
+        return 1;
     }
-    for (int i = 0; i < treeFiles; ++i) {
-        const std::string f =
-            folders[static_cast<size_t>(i) % folders.size()] + "/P" + std::to_string(i) + ".NC";
-        if (!WriteFile(f, 512 + (static_cast<size_t>(i) * 7919) % 16384, unsigned(i))) {
-            std::perror("tree");
-            return 1;
-        }
-    }
-    std::printf("listing_copy%s: folder of %d files; tree of %d files in %zu folders, %d rounds\n",
-                quick ? " --quick" : "", bigFolder, treeFiles, folders.size(), rounds);
+    std::printf("listing_copy%s: folder of %d files, %d rounds; tree of %d files in %zu folders, "
+                "%d rounds\n",
+                quick ? " --quick" : "", bigFolder, rounds, treeFiles, tree.Folders(), copyRounds);
 
     PtySession s;
     if (!s.Start(bin, root,
@@ -172,37 +134,15 @@ int main(int argc, char** argv) {
         s.Send("u");
         s.Drain(0.5);
     }
-    // The copy goes in the order of the tree's walk (files of a folder by
-    // name, then its folders by name), and a file shows only once whole: its
-    // last file tells when it is done, looked at without walking the tree
-    // while the copy runs.
-    std::string lastTop, lastSub, lastFile;
-    for (int a = 0; a < treeTop; ++a) lastTop = std::max(lastTop, "D" + std::to_string(a));
-    for (int b = 0; b < treeSub; ++b) lastSub = std::max(lastSub, "S" + std::to_string(b));
-    for (int i = 0; i < treeFiles; ++i)
-        if (folders[static_cast<size_t>(i) % folders.size()] == src + "/" + lastTop + "/" + lastSub)
-            lastFile = std::max(lastFile, "P" + std::to_string(i) + ".NC");
-    const std::string last = "/DST/SRC/" + lastTop + "/" + lastSub + "/" + lastFile;
     // The whole tree is written out before each side starts.
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < copyRounds; ++r) {
         RemoveTree(root + "/DST/SRC");
         s.Send(top + down + down);
         s.Drain(0.2);
-        s.Send("c");
-        s.Drain(0.3);
-        sync();
-        const double cpu0 = ProcessCpu(s.Pid());
-        double walk = Timed(s, "\r", "directories", 60);
-        walks.push_back(walk);
-        s.Forget();
-        const double t0 = BenchNow();
-        s.Send("\r");
-        while (!Exists(root + last) && BenchNow() - t0 < 120) s.Drain(0.001);
-        const double work = BenchNow() - t0;
-        cpus.push_back(ProcessCpu(s.Pid()) - cpu0);
-        const bool done = CountFiles(root + "/DST/SRC") == treeFiles;
-        copy.push_back(walk >= 0 && done ? walk + work : -1);
-        s.Drain(0.3);
+        const TreeCopyRound round = TimedTreeCopy(s, tree, root + "/DST/SRC");
+        walks.push_back(round.Walk);
+        cpus.push_back(round.Cpu);
+        copy.push_back(round.Whole);
         RemoveTree(anchor + "/SRC");
         sync();
         cp.push_back(RunTool({"cp", "-r", src, anchor + "/SRC"}));

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include "commander/copy_engine.h"
@@ -192,6 +193,9 @@ void SplitTarget(const std::string& full, std::string& dir, std::string& name) {
 void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target) {
     const int dirs = TreeDirs->Count();
     const int files = TreeFiles->Count();
+    // The folders made and then written in, and the sources a move erases,
+    // are reached by name in the folder held rather than by their paths.
+    auto batch = std::make_unique<EraseBatch>();
 
     // Folders this operation made are empty: nothing in them can exist
     // already, so their files need no look for a target of that name.
@@ -222,6 +226,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
         // through a link would change what the operator never chose.
         const bool usable = found == deOk ? PlainDirectory(rec.Attr) : MkDir(targetDir) == deOk;
         if (!usable) {
+            batch.reset();
             ErrorBox("Cannot Create Directory:\r\n" + targetDir);
             removeEmptyMade();
             ReadDirectory(target);
@@ -239,7 +244,6 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     // (made by other programs) are one name in the target.
     std::set<std::string> madeNames;
     {
-        const EraseBatch batch; // the sources a move erases
         for (int i = 0; i < files; ++i) {
             const std::string& f = StrAt(TreeFiles, i);
             const TTreeEntry& entry = TreeFileEntries[static_cast<std::size_t>(i)];
@@ -278,6 +282,7 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
             if (!outcome.SourceKept) ++moved;
         }
     }
+    batch.reset(); // nothing held keeps a drive busy
     HideProgress();
     if (stopped) removeEmptyMade();
     ReadDirectory(target);

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/folder_names.h"
+#include "platform/dos/held_folders.h"
 #include "platform/dos/host_error.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
@@ -14,6 +15,7 @@
 
 int MkDir(const std::string& path) {
     ClearHostError();
+    if (const int rc = MkDirInMadeFolder(path); rc != kNotMadeInBatch) return rc;
     ResolvedPath r;
     int rc = ResolveDosPath(path, r);
     if (rc) return rc;
@@ -27,6 +29,7 @@ int MkDir(const std::string& path) {
     ForgetFolderNames(r.HostDir);
     NoteEntryMade(r.HostDir, r.Leaf);
     NoteFolderMade(r.HostPath);
+    NoteFolderMadeInBatch(path, r.Drive, r.HostPath);
     return deOk;
 }
 

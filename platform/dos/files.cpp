@@ -4,6 +4,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/folder_names.h"
+#include "platform/dos/held_folders.h"
 #include "platform/dos/host_entry.h"
 #include "platform/dos/host_error.h"
 #include "platform/dos/host_path.h"
@@ -15,7 +16,9 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,8 +35,12 @@ void ReleaseHeldFolder() {
     HeldFolder.clear();
 }
 
-// The held folder for r, opened (inside the drive) when it is another one;
-// AT_FDCWD when none can be had, so that the full path is used.
+} // namespace
+
+bool FolderBatchActive() {
+    return BatchDepth > 0;
+}
+
 int HeldFolderFor(const ResolvedPath& r) {
     if (HeldFolderFd >= 0 && HeldFolder == r.HostDir) return HeldFolderFd;
     ReleaseHeldFolder();
@@ -45,6 +52,8 @@ int HeldFolderFor(const ResolvedPath& r) {
     HeldFolder = r.HostDir;
     return fd;
 }
+
+namespace {
 
 // The file a path names, which must exist; 2 or 3 otherwise. With an
 // identity the entry is the one of that host name in the path's folder, and
@@ -147,6 +156,10 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
     if (mode != fmRead && mode != fmWrite && mode != fmReadWrite) return deInvalidAccess;
     // The program's own files follow no drive rule (own_files.h).
     if (mode == fmRead && !entry && IsOwnFile(path)) return OpenOwn(path);
+    if (mode == fmRead && entry && entry->Known() && BatchDepth > 0) {
+        const int rc = OpenHeld(path, *entry);
+        if (rc != kUseWholePath) return rc;
+    }
     ResolvedPath r;
     HostEntryInfo info;
     int rc = ExistingEntry(path, r, info, entry);
@@ -165,6 +178,43 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
         return deFileNotFound;
     }
     return Opened(st, info.Attr, mode != fmWrite);
+}
+
+int DosFile::OpenHeld(const std::string& path, const HostIdentity& entry) {
+    if (IsReplacingTemporary(entry.Name)) return deFileNotFound;
+    ResolvedPath r;
+    int rc = ResolveDosPath(path, r, false);
+    if (rc) return rc;
+    if (r.IsRoot()) return deAccessDenied;
+    const int folder = HeldFolderFor(r);
+    if (folder == AT_FDCWD) return kUseWholePath;
+    // What is there now is opened without waiting (a FIFO or a device put in
+    // the file's place) and then looked at: the look on the descriptor is
+    // the check at the moment of use, and the one look a file needs.
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, folder, entry.Name.c_str(), &how, sizeof how);
+    if (fd < 0) {
+        if (errno == ENOENT) return deFileNotFound;
+        // A link (followed only as far as the drive goes), a kernel without
+        // the call: the whole path decides.
+        return kUseWholePath;
+    }
+    HostEntryInfo st;
+    if (StatHostFd(static_cast<int>(fd), st) != 0 || !IsListedEntry(entry, st)) {
+        close(static_cast<int>(fd));
+        SetHostErrorText("the name now stands for another file");
+        return deFileNotFound;
+    }
+    if (!S_ISREG(st.Mode) || st.TooLarge) {
+        close(static_cast<int>(fd));
+        return deAccessDenied;
+    }
+    Fd = static_cast<int>(fd);
+    uint8_t attr = st.Attr;
+    if (entry.Name[0] == '.') attr |= faHidden;
+    return Opened(st, attr, true);
 }
 
 int DosFile::Opened(const HostEntryInfo& st, uint8_t attr, bool reading) {
@@ -295,7 +345,10 @@ EraseBatch::EraseBatch() {
 }
 
 EraseBatch::~EraseBatch() {
-    if (--BatchDepth == 0) ReleaseHeldFolder();
+    if (--BatchDepth == 0) {
+        ReleaseHeldFolder();
+        ReleaseHeldTarget();
+    }
 }
 
 int Erase(const std::string& path, const HostIdentity* entry) {

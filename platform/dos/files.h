@@ -51,6 +51,10 @@ public:
 
 private:
     int OpenOwn(const std::string& path); // one of the program's own files
+    // A listed file to read while an EraseBatch holds its folder: by its name
+    // there; kUseWholePath where that cannot decide.
+    static constexpr int kUseWholePath = -1;
+    int OpenHeld(const std::string& path, const HostIdentity& entry);
     // What an open found, kept; the file noted as open for reading.
     int Opened(const struct HostEntryInfo& st, uint8_t attr, bool reading);
     friend class ReplacingFile; // copies from our descriptor in the kernel
@@ -67,8 +71,9 @@ int Erase(const std::string& path, const HostIdentity* entry = nullptr);
 // While one lives, Erase keeps open the folder it last erased a listed
 // entry in, and erases the next one there by its name in that folder rather
 // than walking its whole path twice: what a tree delete does for thousands
-// of files. The folder is closed when the batch goes, so that nothing held
-// keeps a drive busy.
+// of files. A listed file opened for reading and the folder a replacing
+// write puts its file in are held the same way (a tree copy). The folders
+// are closed when the batch goes, so that nothing held keeps a drive busy.
 class EraseBatch {
 public:
     EraseBatch();

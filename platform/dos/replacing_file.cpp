@@ -5,6 +5,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/folder_names.h"
+#include "platform/dos/held_folders.h"
 #include "platform/dos/host_entry.h"
 #include "platform/dos/host_error.h"
 #include "platform/dos/host_path.h"
@@ -36,7 +37,10 @@ namespace {
 constexpr int kSlots = 8;
 char g_temps[kSlots][PATH_MAX];
 volatile sig_atomic_t g_tempUsed[kSlots];
-const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The alarm too: it ends the program at once when a deferred end signal
+// was not acted on in time (a long tree copy after a lost terminal), and
+// would otherwise find a temporary made and not yet known to its handler.
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM};
 int g_tempCount = 0;
 
 void RemoveTemps(const EndCause&) {
@@ -170,7 +174,51 @@ int RenameIntoFree(int dir, const std::string& temp, const std::string& leaf) {
     return renameat(dir, temp.c_str(), dir, leaf.c_str()) == 0 ? 0 : errno;
 }
 
+// The folder a tree copy writes in, held while an EraseBatch lives: the DOS
+// folder it was named by, its host path and drive, and what the drive's file
+// system refused (asked once, not for every file: each refusal is a round
+// trip to a file server).
+struct HeldTargetFolder {
+    int Fd = -1; // O_PATH, opened inside the drive
+    std::string DosDir;
+    std::string Host;
+    int Drive = -1;
+    bool NoUnnamed = false;   // no O_TMPFILE there
+    bool NoNoReplace = false; // no renaming that refuses a taken name
+};
+HeldTargetFolder g_target;
+
+void LetGoOfTarget() {
+    if (g_target.Fd >= 0) close(g_target.Fd);
+    g_target.Fd = -1;
+    g_target.DosDir.clear();
+    g_target.Host.clear();
+}
+
+// Holds the folder r (just resolved from dosDir) for the files to come.
+void HoldTarget(const std::string& dosDir, const ResolvedPath& r) {
+    const int drive = g_target.Drive;
+    LetGoOfTarget();
+    bool outside = false;
+    const int fd = OpenInsideDrive(r.HostPath, r.Drive, O_PATH | O_DIRECTORY | O_CLOEXEC, 0, outside);
+    if (fd < 0) return;
+    // What one folder of a drive refused, the next one will: a drive is
+    // mostly one file system, and a wrong guess only costs the plain way.
+    const bool sameDrive = drive == r.Drive;
+    g_target.NoUnnamed = sameDrive && g_target.NoUnnamed;
+    g_target.NoNoReplace = sameDrive && g_target.NoNoReplace;
+    g_target.Fd = fd;
+    g_target.DosDir = dosDir;
+    g_target.Host = r.HostPath;
+    g_target.Drive = r.Drive;
+}
+
 } // namespace
+
+void ReleaseHeldTarget() {
+    LetGoOfTarget();
+    ForgetFoldersMadeInBatch();
+}
 
 void RemoveOrphanedTemporaries(const std::string& dosDir) {
     ResolvedPath r;
@@ -228,8 +276,23 @@ int ReplacingFile::BeginHostName(const std::string& dosDir, const std::string& h
     ClearHostError();
     Why.clear();
     ResolvedPath r;
-    int rc = ResolveDosFolder(dosDir, r);
-    if (rc) return Fail(rc, DosErrorText(rc));
+    // The folder of the last file of a tree copy is still the one held.
+    if (FolderBatchActive() && g_target.Fd >= 0 && g_target.DosDir == dosDir) {
+        r.Drive = g_target.Drive;
+        r.HostPath = g_target.Host;
+    } else if (FolderMadeInBatch(dosDir, r.Drive, r.HostPath)) {
+        // Opened inside the drive as any folder held; gone or swapped for a
+        // link since, it is looked up the whole way.
+        HoldTarget(dosDir, r);
+        if (g_target.Fd < 0 || g_target.DosDir != dosDir) {
+            ForgetFolderMadeInBatch(dosDir);
+            return BeginHostName(dosDir, hostName, rule, expect);
+        }
+    } else {
+        int rc = ResolveDosFolder(dosDir, r);
+        if (rc) return Fail(rc, DosErrorText(rc));
+        if (FolderBatchActive()) HoldTarget(dosDir, r);
+    }
     if (!UsableHostName(hostName)) return Fail(dePathNotFound, "The name cannot be created");
     // A name that must be free is looked at when the file is put in place,
     // where linking refuses a taken one anyway; one look per file is what a
@@ -318,28 +381,39 @@ int ReplacingFile::Start(int drive, const std::string& hostDir, const std::strin
         return drive < 0 ? open(Folder.c_str(), flags, static_cast<mode_t>(mode))
                          : OpenInsideDrive(Folder, drive, flags, mode, outside);
     };
-    if (ProcFdUsable()) {
+    // In a held folder everything is done by name there.
+    DirHeld = FolderBatchActive() && g_target.Fd >= 0 && drive == g_target.Drive &&
+              Folder == g_target.Host;
+    if (ProcFdUsable() && !(DirHeld && g_target.NoUnnamed)) {
         // Nobody can open an unnamed file, so a new one gets its final mode
         // at once; one that replaces a file takes the old one's at the end.
-        Fd = openFolder(O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode);
+        Fd = DirHeld ? openat(g_target.Fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC,
+                              static_cast<mode_t>(HaveOwner ? 0600 : Mode))
+                     : openFolder(O_TMPFILE | O_RDWR | O_CLOEXEC, HaveOwner ? 0600 : Mode);
         if (outside) return Fail(dePathNotFound, "It leads out of the drive");
         if (Fd >= 0) {
             Unnamed = true;
+            if (DirHeld) DirFd = g_target.Fd;
             return deOk;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return Fail(DosCodeOfErrno(errno, false), "Cannot create a file in the folder", errno);
+        if (DirHeld) g_target.NoUnnamed = true;
     }
-    DirFd = openFolder(O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    DirFd = DirHeld ? g_target.Fd : openFolder(O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (outside) return Fail(dePathNotFound, "It leads out of the drive");
     if (DirFd < 0) return Fail(DosCodeOfErrno(errno, false), "Cannot open the folder", errno);
+    // A new file's temporary is made with the mode the file will have (as
+    // the unnamed one is): one call less, and on a file server one round
+    // trip less. What it shows meanwhile is what the file will show.
+    ModeGiven = !HaveOwner;
     // A signal during the create (a long wait on a file server) would
     // otherwise find a file made and not yet known to its handler.
     const HoldEndSignals hold;
     for (int attempt = 0; attempt < 100 && Fd < 0; ++attempt) {
         TempName = TempNameNow();
         Fd = openat(DirFd, TempName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
-                    0600);
+                    static_cast<mode_t>(ModeGiven ? Mode : 0600));
         if (Fd < 0 && errno != EEXIST) {
             int err = errno;
             TempName.clear();
@@ -412,13 +486,25 @@ int ReplacingFile::CopyFrom(DosFile& in, uint32_t count, uint32_t& done, bool& r
 int ReplacingFile::Commit(bool flush) {
     ClearHostError();
     if (Fd < 0) return Fail(deFileNotOpen, "Nothing to write");
-    if ((!Unnamed || HaveOwner) && fchmod(Fd, mode_t(Mode)) != 0)
+    if ((!Unnamed || HaveOwner) && !ModeGiven && fchmod(Fd, mode_t(Mode)) != 0)
         return Fail(deAccessDenied, "Cannot set the permissions", errno);
     if (HaveOwner && fchown(Fd, uid_t(Uid), gid_t(Gid)) != 0) {
         // Only the superuser may give a file away; ours keeps our owner.
     }
     if (flush && fsync(Fd) != 0) return Fail(deDiskWrite, "Cannot write the file", errno);
+    // A named temporary linked to a free name is linked by its descriptor:
+    // on a file server the link then needs no look at the temporary's name
+    // first. The descriptor's first close is what reports the writes.
+    struct KeptOpen {
+        int Fd = -1;
+        void Close() {
+            if (Fd >= 0) close(Fd);
+            Fd = -1;
+        }
+        ~KeptOpen() { Close(); }
+    } kept;
     if (!Unnamed) {
+        if (Rule == rrAbsent) kept.Fd = fcntl(Fd, F_DUPFD_CLOEXEC, 0);
         // A network file system may report a lost write only here.
         int rc = close(Fd);
         Fd = -1;
@@ -434,9 +520,10 @@ int ReplacingFile::Commit(bool flush) {
     const int dir = DirFd >= 0 ? DirFd : AT_FDCWD;
     auto at = [&](const std::string& name) { return DirFd >= 0 ? name : JoinHost(Folder, name); };
     const std::string leaf = at(Leaf);
+    // A name that must be free needs no look: linking and the renaming that
+    // refuses a taken name refuse it themselves, and the last way looks.
     HostEntryInfo now;
-    const bool occupied =
-        Rule != rrAbsent || !Unnamed ? StatHostEntry(dir, leaf.c_str(), now) == 0 : false;
+    const bool occupied = Rule != rrAbsent ? StatHostEntry(dir, leaf.c_str(), now) == 0 : false;
     if (Rule == rrAbsent && occupied)
         return Fail(deAccessDenied, "A file of that name appeared meanwhile");
     if (Rule == rrSame && (!occupied || !IsListedEntry(Expect, now)))
@@ -462,15 +549,27 @@ int ReplacingFile::Commit(bool flush) {
         close(Fd);
         Fd = -1;
     } else if (Rule == rrAbsent) {
-        if (renameat2(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), RENAME_NOREPLACE) != 0) {
-            int err = errno;
+        const bool tryNoReplace = !(DirHeld && g_target.NoNoReplace);
+        if (!tryNoReplace ||
+            renameat2(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), RENAME_NOREPLACE) != 0) {
+            int err = tryNoReplace ? errno : EINVAL;
+            if (err == EEXIST)
+                return Fail(deAccessDenied, "A file of that name appeared meanwhile", err);
             if (err != EINVAL && err != ENOSYS)
                 return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
-            if (linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
+            if (DirHeld) g_target.NoNoReplace = true;
+            const bool linked = kept.Fd >= 0 && LinkUnnamed(kept.Fd, DirFd, Leaf) == 0;
+            if (!linked && kept.Fd >= 0 && errno == EEXIST)
+                return Fail(deAccessDenied, "A file of that name appeared meanwhile", EEXIST);
+            // Closed before the temporary's name goes: a file server would
+            // otherwise hide the open file under a name of its own first.
+            kept.Close();
+            if (linked || linkat(DirFd, TempName.c_str(), DirFd, Leaf.c_str(), 0) == 0) {
                 unlinkat(DirFd, TempName.c_str(), 0);
             } else {
                 err = errno;
-                if (err == EEXIST) return Fail(deAccessDenied, "Cannot create the file", err);
+                if (err == EEXIST)
+                    return Fail(deAccessDenied, "A file of that name appeared meanwhile", err);
                 if ((err = RenameIntoFree(DirFd, TempName, Leaf)) != 0)
                     return Fail(DosCodeOfErrno(err, true), "Cannot create the file", err);
             }
@@ -484,7 +583,7 @@ int ReplacingFile::Commit(bool flush) {
         TempName.clear();
     }
     if (flush) {
-        if (DirFd >= 0) {
+        if (DirFd >= 0 && !DirHeld) {
             fsync(DirFd);
         } else {
             const int fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -494,8 +593,9 @@ int ReplacingFile::Commit(bool flush) {
             }
         }
     }
-    if (DirFd >= 0) close(DirFd);
+    if (DirFd >= 0 && !DirHeld) close(DirFd);
     DirFd = -1;
+    DirHeld = false;
     ForgetFolderNames(Folder);
     NoteEntryMade(Folder, Leaf);
     return deOk;
@@ -510,7 +610,9 @@ void ReplacingFile::Abandon() {
         Slot = -1;
     }
     TempName.clear();
-    if (DirFd >= 0) close(DirFd);
+    if (DirFd >= 0 && !DirHeld) close(DirFd);
     DirFd = -1;
+    DirHeld = false;
     Unnamed = false;
+    ModeGiven = false;
 }

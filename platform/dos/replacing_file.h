@@ -68,6 +68,8 @@ private:
     int Fd = -1;
     int DirFd = -1;
     bool Unnamed = false; // an O_TMPFILE file: nothing to remove if we die
+    bool DirHeld = false;   // DirFd is the folder an EraseBatch holds: not ours to close
+    bool ModeGiven = false; // the named temporary was made with its final mode
     bool KernelCopy = true;
     std::string TempName; // the named temporary in the folder, when not unnamed
     int Slot = -1;        // its place among those removed on a signal

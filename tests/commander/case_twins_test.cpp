@@ -87,6 +87,23 @@ TEST_F(CaseTwinsTest, TwinsOfASourceTreeBecomeOneEntryInTheTarget) {
     EXPECT_EQ(Entries(D + "/set").size(), 1u) << Entries(D + "/set").front();
 }
 
+// Twin folders in a source tree are one DOS name in a folder the copy has
+// just made: the second is never made beside the first (the copy says it
+// cannot make it and takes back the folders it made).
+TEST_F(CaseTwinsTest, TwinFoldersOfASourceTreeNeverBecomeTwoFoldersInTheTarget) {
+    Dir(C + "/set");
+    Dir(C + "/set/sub");
+    Dir(C + "/set/SUB");
+    File(C + "/set/sub/A.NC", "lower");
+    File(C + "/set/SUB/B.NC", "upper");
+    ShowIn("C:\\", "D:\\");
+    FocusShown("set");
+    Op(foCopy);
+    const std::string asked = AnswerAll();
+    EXPECT_NE(asked.find("Cannot Create Directory:"), std::string::npos) << asked;
+    EXPECT_TRUE(Entries(D).empty()) << Entries(D).front();
+}
+
 // Twins that another program made: each has its alias, each alias reaches
 // its own entry, and the plain name, which the panel shows for neither,
 // reaches none of them.

@@ -44,6 +44,26 @@ TEST_F(VanishingEntriesTest, AFileGoneAfterTheTreeQuestionIsSkippedAndTheCopyGoe
     EXPECT_EQ(Entries(D + "/CHT"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
 }
 
+// Files are reached by name in their folder while a tree copy runs: one put
+// in a listed file's place after the question, as a link out of the drive
+// or as another file, is not what was listed, and its bytes go nowhere.
+TEST_F(VanishingEntriesTest, AFileSwappedAfterTheTreeQuestionIsNotCopied) {
+    Dir(C + "/CHT");
+    for (const char* f : {"A.TXT", "B.TXT", "C.TXT"}) File(C + "/CHT/" + f, f);
+    File(Base + "/SECRET.TXT", "outside the drive");
+    ShowIn("C:\\", "D:\\");
+    FocusShown("CHT");
+    Op(foCopy);
+    const std::string asked = AnswerWith([&] {
+        unlink((C + "/CHT/A.TXT").c_str());
+        ASSERT_EQ(symlink((Base + "/SECRET.TXT").c_str(), (C + "/CHT/A.TXT").c_str()), 0);
+        unlink((C + "/CHT/B.TXT").c_str());
+        File(C + "/CHT/B.TXT", "another file");
+    });
+    EXPECT_NE(asked.find("2 entries vanished"), std::string::npos) << asked;
+    EXPECT_EQ(Entries(D + "/CHT"), std::vector<std::string>{"C.TXT"});
+}
+
 TEST_F(VanishingEntriesTest, ATreeDeleteWhereAFileVanishedIsNoFailure) {
     Dir(C + "/CHT");
     Dir(C + "/CHT/SUB");

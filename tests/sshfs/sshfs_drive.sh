@@ -19,26 +19,21 @@ skip() {
     echo "SKIPPED: the sshfs drive test: $*"
     exit 77
 }
-SSHD=$(command -v sshd || echo /usr/sbin/sshd)
-SFTP_SERVER=/usr/lib/openssh/sftp-server
-[ -x "$SSHD" ] || skip "sshd is not installed (scripts/deps installs openssh-server)"
-[ -x "$SFTP_SERVER" ] || skip "$SFTP_SERVER is not installed (scripts/deps installs it)"
-for tool in sshfs ssh ssh-keygen tmux; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/deps installs it)"
-done
-UNMOUNT=$(command -v fusermount3 || command -v fusermount) || skip "fusermount is not installed"
-[ -c /dev/fuse ] || skip "there is no /dev/fuse on this machine"
-[ "$(id -u)" = 0 ] || skip "a test sshd for the running user needs root here"
+. "$(dirname "$0")/server.sh"
+sshfs_server_usable
 
 T=$E2E_TMP/ssh
 SRV=$E2E_TMP/server
 MNT=$E2E_TMP/mnt
 C=$E2E_TMP/c
-mkdir -p "$T" "$SRV/d" "$SRV/e" "$MNT/d" "$MNT/e" "$C" /run/sshd
-chmod 700 "$T"
-ssh-keygen -q -t ed25519 -N '' -f "$T/host" || e2e_fail "ssh-keygen failed"
-ssh-keygen -q -t ed25519 -N '' -f "$T/client" || e2e_fail "ssh-keygen failed"
-cp "$T/client.pub" "$T/authorized_keys"
+mkdir -p "$SRV/d" "$SRV/e" "$MNT/d" "$MNT/e" "$C"
+finish() {
+    sshfs_server_stop "$MNT/d" "$MNT/e"
+    e2e_cleanup
+}
+trap finish EXIT
+
+sshfs_server_start "$T"
 # A server that refuses rename over an existing file and hard links.
 cat > "$T/sftp-norename" <<EOS
 #!/bin/sh
@@ -46,58 +41,8 @@ exec $SFTP_SERVER -P posix-rename,hardlink
 EOS
 chmod 755 "$T/sftp-norename"
 
-sshd_pid=
-finish() {
-    for m in "$MNT/d" "$MNT/e"; do "$UNMOUNT" -u -z "$m" 2>/dev/null; done
-    [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
-    e2e_cleanup
-}
-trap finish EXIT
-
-# A free port: sshd says at once when it cannot listen.
-tries=0
-while :; do
-    PORT=$((20000 + $(e2e_random 40000)))
-    cat > "$T/sshd_config" <<EOS
-Port $PORT
-ListenAddress 127.0.0.1
-HostKey $T/host
-PidFile $T/sshd.pid
-AuthorizedKeysFile $T/authorized_keys
-StrictModes no
-UsePAM no
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-PermitRootLogin prohibit-password
-Subsystem sftp $SFTP_SERVER
-LogLevel ERROR
-EOS
-    "$SSHD" -D -e -f "$T/sshd_config" 2> "$T/sshd.log" &
-    sshd_pid=$!
-    cat > "$T/ssh_config" <<EOS
-Host vdtest
-    HostName 127.0.0.1
-    Port $PORT
-    User root
-    IdentityFile $T/client
-    IdentitiesOnly yes
-    StrictHostKeyChecking no
-    UserKnownHostsFile /dev/null
-    BatchMode yes
-    LogLevel ERROR
-EOS
-    if e2e_until 5 ssh -F "$T/ssh_config" vdtest true 2>/dev/null; then break; fi
-    kill "$sshd_pid" 2>/dev/null
-    sshd_pid=
-    tries=$((tries + 1))
-    [ "$tries" -lt 5 ] || e2e_fail "sshd would not start: $(cat "$T/sshd.log")"
-done
-
-# No cache of sshfs's own: a change on the server shows at the next look,
-# as the program's checks at the moment of use need.
-OPTS="-F $T/ssh_config -o dir_cache=no -o attr_timeout=0 -o entry_timeout=0"
-sshfs $OPTS vdtest:"$SRV/d" "$MNT/d" || e2e_fail "sshfs would not mount D"
-sshfs $OPTS -o sftp_server="$T/sftp-norename" vdtest:"$SRV/e" "$MNT/e" ||
+sshfs_mount "$SRV/d" "$MNT/d" || e2e_fail "sshfs would not mount D"
+sshfs_mount "$SRV/e" "$MNT/e" -o sftp_server="$T/sftp-norename" ||
     e2e_fail "sshfs would not mount E"
 # The server really refuses rename-over on E (what the program must cope with).
 echo one > "$MNT/e/r1" && echo two > "$MNT/e/r2"
