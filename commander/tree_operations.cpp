@@ -10,6 +10,7 @@
 #include "commander/progress_dialog.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
+#include "platform/signals/end_signals.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cluster.h"
 #include "platform/ui/desktop.h"
@@ -245,6 +246,10 @@ void CopyTree(bool move, int16_t& policy, TFilePanel* source, TFilePanel* target
     std::set<std::string> madeNames;
     {
         for (int i = 0; i < files; ++i) {
+            // An end signal (a lost terminal) waits while the event loop is
+            // not asked: the program ends here, in order, between files,
+            // rather than at the grace alarm in the middle of one.
+            EndProgramIfPending();
             const std::string& f = StrAt(TreeFiles, i);
             const TTreeEntry& entry = TreeFileEntries[static_cast<std::size_t>(i)];
             TCopyTarget dst;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -28,11 +29,29 @@ namespace {
 int BatchDepth = 0;
 int HeldFolderFd = -1;
 std::string HeldFolder;
+// The absolute DOS folder (up to its last backslash) the held folder was
+// reached by: the files of one folder follow each other in a tree copy, and
+// the same folder need not be worked out from its DOS path for each.
+std::string HeldDosFolder;
 
 void ReleaseHeldFolder() {
     if (HeldFolderFd >= 0) close(HeldFolderFd);
     HeldFolderFd = -1;
     HeldFolder.clear();
+    HeldDosFolder.clear();
+}
+
+// The DOS folder of an absolute path to an entry by name ("C:\SRC\P1.NC"
+// gives "C:\SRC\"), or empty where the name itself moves the folder.
+std::string AbsoluteDosFolder(const std::string& path) {
+    const size_t cut = path.rfind('\\');
+    if (path.size() < 4 || path[1] != ':' || path[2] != '\\' || cut == std::string::npos ||
+        cut < 3 || cut + 1 >= path.size())
+        return std::string();
+    const std::string_view leaf = std::string_view(path).substr(cut + 1);
+    if (leaf == "." || leaf == ".." || leaf.find('/') != std::string_view::npos)
+        return std::string();
+    return path.substr(0, cut + 1);
 }
 
 } // namespace
@@ -182,12 +201,21 @@ int DosFile::Open(const std::string& path, int mode, const HostIdentity* entry) 
 
 int DosFile::OpenHeld(const std::string& path, const HostIdentity& entry) {
     if (IsReplacingTemporary(entry.Name)) return deFileNotFound;
-    ResolvedPath r;
-    int rc = ResolveDosPath(path, r, false);
-    if (rc) return rc;
-    if (r.IsRoot()) return deAccessDenied;
-    const int folder = HeldFolderFor(r);
-    if (folder == AT_FDCWD) return kUseWholePath;
+    // The entry is checked on its descriptor below, so a folder held for
+    // the same DOS folder is the one the path names.
+    const std::string dosFolder = AbsoluteDosFolder(path);
+    int folder = AT_FDCWD;
+    if (!dosFolder.empty() && HeldFolderFd >= 0 && dosFolder == HeldDosFolder) {
+        folder = HeldFolderFd;
+    } else {
+        ResolvedPath r;
+        const int rc = ResolveDosPath(path, r, false);
+        if (rc) return rc;
+        if (r.IsRoot()) return deAccessDenied;
+        folder = HeldFolderFor(r);
+        if (folder == AT_FDCWD) return kUseWholePath;
+        HeldDosFolder = dosFolder;
+    }
     // What is there now is opened without waiting (a FIFO or a device put in
     // the file's place) and then looked at: the look on the descriptor is
     // the check at the moment of use, and the one look a file needs.

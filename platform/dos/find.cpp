@@ -34,11 +34,16 @@ bool MaskAdmits(uint8_t entryAttr, uint8_t mask) {
     return (entryAttr & (faHidden | faSysFile | faDirectory) & ~mask) == 0;
 }
 
-// "." and "..": the folder searched (open as dirFd) and the one above it.
-void AddDotEntry(FindState& state, const char* name, int dirFd) {
+// "." and "..": the folder searched (open as dirFd) and the one above it;
+// `seen` is the folder searched as its listing found it, when it was read.
+void AddDotEntry(FindState& state, const char* name, int dirFd,
+                 const struct stat* seen = nullptr) {
     struct stat st {};
     uint32_t time = 0;
-    if (fstatat(dirFd, name[1] ? ".." : ".", &st, 0) == 0) time = PackHostTime(st.st_mtime);
+    if (!name[1] && seen)
+        time = PackHostTime(seen->st_mtime);
+    else if (fstatat(dirFd, name[1] ? ".." : ".", &st, 0) == 0)
+        time = PackHostTime(st.st_mtime);
     state.Results.push_back(FindState::Result{name, faDirectory, 0, time, {}});
 }
 
@@ -113,10 +118,10 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
         OpenInsideDrive(dir.HostPath, dir.Drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, outside);
     if (outside) return dePathNotFound;
     if (dirFd < 0) return HostFailure(errno, false);
+    struct stat seen {};
     if (wild) {
         // A listing reads the folder as it is now, and leaves it for lookups.
         int err = 0;
-        struct stat seen {};
         names = ReadFolderNames(dir.HostPath, err, dirFd, &seen);
         if (!names) {
             close(dirFd);
@@ -136,7 +141,8 @@ int FindFirst(const std::string& path, uint8_t attr, SearchRec& rec) {
 
     auto state = std::make_shared<FindState>();
     if (!dir.IsRoot() && (attr & faDirectory)) {
-        if (wild ? MatchDosPattern(pattern, ".") : pattern == ".") AddDotEntry(*state, ".", dirFd);
+        if (wild ? MatchDosPattern(pattern, ".") : pattern == ".")
+            AddDotEntry(*state, ".", dirFd, wild ? &seen : nullptr);
         if (wild ? MatchDosPattern(pattern, "..") : pattern == "..")
             AddDotEntry(*state, "..", dirFd);
     }

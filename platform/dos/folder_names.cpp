@@ -227,32 +227,51 @@ void Store(const std::string& dir, const struct stat& st,
 std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err, int dirFd,
                                                    struct stat* seen) {
     err = 0;
-    // A folder open already is read through a second descriptor of it: no
-    // second walk down its path.
-    const int own = dirFd >= 0 ? fcntl(dirFd, F_DUPFD_CLOEXEC, 0) : -1;
-    if (dirFd >= 0 && own < 0) {
-        err = errno;
-        return nullptr;
-    }
-    DIR* d = own >= 0 ? fdopendir(own) : opendir(hostDir.c_str());
-    if (!d) {
-        err = errno;
-        if (own >= 0) close(own);
-        return nullptr;
-    }
+    auto keep = [](std::vector<std::string>& hosts, const char* name) {
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
+        if (IsReplacingTemporary(name)) return;
+        hosts.emplace_back(name);
+    };
     struct stat st {};
-    if (fstat(dirfd(d), &st) != 0) {
-        err = errno;
-        closedir(d);
-        return nullptr;
-    }
     std::vector<std::string> hosts;
-    while (struct dirent* de = readdir(d)) {
-        if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
-        if (IsReplacingTemporary(de->d_name)) continue;
-        hosts.emplace_back(de->d_name);
+    if (dirFd >= 0) {
+        // A folder open already is read straight from its descriptor: no
+        // second walk down its path, and none of the calls a second
+        // descriptor and a directory stream would cost in every folder of a
+        // tree.
+        if (fstat(dirFd, &st) != 0) {
+            err = errno;
+            return nullptr;
+        }
+        alignas(dirent64) char buf[32768];
+        for (;;) {
+            const ssize_t n = getdents64(dirFd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                err = errno;
+                return nullptr;
+            }
+            if (n == 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* de = reinterpret_cast<const dirent64*>(buf + at);
+                at += de->d_reclen;
+                keep(hosts, de->d_name);
+            }
+        }
+    } else {
+        DIR* d = opendir(hostDir.c_str());
+        if (!d) {
+            err = errno;
+            return nullptr;
+        }
+        if (fstat(dirfd(d), &st) != 0) {
+            err = errno;
+            closedir(d);
+            return nullptr;
+        }
+        while (struct dirent* de = readdir(d)) keep(hosts, de->d_name);
+        closedir(d);
     }
-    closedir(d);
     if (seen) *seen = st;
     std::sort(hosts.begin(), hosts.end());
     hosts.shrink_to_fit(); // kept for the life of the program, in the alias book

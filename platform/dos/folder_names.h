@@ -70,8 +70,9 @@ std::vector<std::string> AssignStableDosNames(AliasBook& book,
 
 // The names of hostDir read afresh, the cache neither asked nor filled. On
 // failure returns null with errno's value in err. A caller that has the
-// folder open already passes its descriptor (not taken over), and gets what
-// the folder looked like when read in `seen`.
+// folder open already passes its descriptor (not taken over; it is read
+// from where it stands, the start for one just opened), and gets what the
+// folder looked like when read in `seen`.
 std::shared_ptr<const FolderNames> ReadFolderNames(const std::string& hostDir, int& err,
                                                    int dirFd = -1, struct stat* seen = nullptr);
 

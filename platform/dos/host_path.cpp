@@ -104,7 +104,8 @@ struct ResolvedFolder {
     ino_t Ino;
 };
 std::unordered_map<std::string, ResolvedFolder> Resolved;
-constexpr size_t kResolvedMax = 256;
+// Enough for the folders of a big tree, walked and then copied.
+constexpr size_t kResolvedMax = 4096;
 
 // Whether a kept folder is still the one that was found.
 bool StillTheSame(const ResolvedFolder& f) {
@@ -237,6 +238,8 @@ int ResolveDosPath(const std::string& dosPath, ResolvedPath& r, bool lookUpLeaf)
     const std::string key = comps.size() > 1 ? ResolvedKey(drive, comps, comps.size() - 1) : "";
     if (!key.empty() && !root.empty()) {
         auto hit = Resolved.find(key);
+        // The folder itself, as a walk kept it, is the same folder.
+        if (hit == Resolved.end()) hit = Resolved.find(key + '\1');
         if (hit != Resolved.end()) {
             // A caller that names the entry itself checks that entry's device
             // and inode, which no longer match if the folder on the way was

@@ -4,8 +4,14 @@
 #include "commander/tree_operations.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <string>
+
+#include "platform/dos/replacing_file.h"
+#include "platform/signals/end_signals.h"
 
 #include "tests/commander/commander_ops_fixture.h"
 
@@ -300,6 +306,58 @@ TEST_F(TreeOpsTest, DirectoryThatCannotBeMadeStopsBeforeAnyFile) {
     ui->Key(kbEnter);
     ASSERT_TRUE(ended);
     EXPECT_FALSE(HostExists(D + "/SRC/A.NC"));
+}
+
+// A lost terminal (or a kill) during a long tree copy: the file being copied
+// when the signal comes is finished, and the program then ends in order
+// before the next one, with no temporary left behind (not at the grace
+// alarm, which cuts it off wherever it is). A child process copies: the
+// ending ends it.
+TEST_F(TreeOpsTest, EndSignalDuringATreeCopyEndsItAfterTheFileInProgress) {
+    MakeSource();
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporaries" : "unnamed temporaries");
+        RemoveTree(D + "/SRC");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Only this thread is in the child: the panels are used directly.
+            ReplacingFilesUseNamedTemporaries(named);
+            EndSignalsInstall();
+            EndSignalsDefer(true);
+            TreeFiles = new TCollection(5, 1, true);
+            TreeDirs = new TCollection(5, 1, true);
+            if (CollectTree("C:\\SRC\\", "SRC\\") != crDone) _exit(97);
+            // The signal comes as the copy of the first file begins.
+            bool raised = false;
+            SetMemoryService({nullptr, [&raised] {
+                                  if (!raised) raise(SIGTERM);
+                                  raised = true;
+                                  return false;
+                              }});
+            int16_t policy = OverwriteUnset;
+            CopyTree(false, policy, LeftPanel, RightPanel);
+            _exit(EndSignalPending() == SIGTERM ? 98 : 99);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ran to its end: exit " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(ReadHost(D + "/SRC/A.NC"), "aaa");
+        EXPECT_FALSE(HostExists(D + "/SRC/SUB/B.NC"));
+        EXPECT_FALSE(HostExists(D + "/SRC/SUB/DEEP/C.NC"));
+        for (const std::string& dir : {D + "/SRC", D + "/SRC/SUB", D + "/SRC/SUB/DEEP"}) {
+            DIR* d = opendir(dir.c_str());
+            ASSERT_NE(d, nullptr) << dir;
+            while (const dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                EXPECT_TRUE(name == "." || name == ".." || name == "A.NC" || name == "SUB" ||
+                            name == "DEEP")
+                    << "left in " << dir << ": " << name;
+            }
+            closedir(d);
+        }
+    }
 }
 
 } // namespace
