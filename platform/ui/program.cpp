@@ -377,15 +377,22 @@ void TProgram::GetEvent(TEvent& event) {
         const int64_t wantUs = IdleRequestMicros;
         IdleRequestMicros = -1;
         const uint64_t now = NowMicros();
-        if (wantUs < 0 || InputSinceIdle || now - LastIdleMicros >= IdleQuietMicros) {
+        if (wantUs < 0 || InputSinceIdle || now - LastIdleMicros >= IdleQuietMicros ||
+            now >= ClockTickMicros) {
             InputSinceIdle = false;
             LastIdleMicros = now;
             Idle();
             ++IdlePasses;
+            ClockTickMicros = now + static_cast<uint64_t>(MicrosToNextSecond());
         }
         // Whatever the last event changed is shown before we wait.
         FlushScreen();
-        int64_t timeoutUs = wantUs >= 0 ? wantUs : MicrosToNextSecond();
+        // However long a view lets the loop sleep, it wakes for the clock's
+        // next second and does its idle work then, so the top line ticks on
+        // time while a view polls seldom.
+        const int64_t toTick =
+            ClockTickMicros > now ? static_cast<int64_t>(ClockTickMicros - now) : 0;
+        int64_t timeoutUs = wantUs >= 0 ? std::min<int64_t>(wantUs, toTick) : toTick;
         if (Mouse.Held) timeoutUs = std::min<int64_t>(timeoutUs, AutoRepeatMs * 1000);
         TermEvent te;
         if (Term.ReadEventMicros(te, timeoutUs)) {
