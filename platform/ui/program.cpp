@@ -58,7 +58,7 @@ uint64_t NowMicros() {
 // time of day is the one the clock shows.
 int64_t MicrosToNextSecond() {
     const int64_t us = CurrentClock().Now().tv_nsec / 1000;
-    return std::min<int64_t>(1'000'000 - us + 1'000, IdleWaitMaxMicros);
+    return 1'000'000 - us + 1'000;
 }
 
 TView* AsView(TStatusLine* s) {
@@ -392,7 +392,8 @@ void TProgram::GetEvent(TEvent& event) {
         // time while a view polls seldom.
         const int64_t toTick =
             ClockTickMicros > now ? static_cast<int64_t>(ClockTickMicros - now) : 0;
-        int64_t timeoutUs = wantUs >= 0 ? std::min<int64_t>(wantUs, toTick) : toTick;
+        int64_t timeoutUs =
+            wantUs >= 0 ? std::min<int64_t>(wantUs, toTick) : std::min(toTick, IdleWaitMaxMicros);
         if (Mouse.Held) timeoutUs = std::min<int64_t>(timeoutUs, AutoRepeatMs * 1000);
         TermEvent te;
         if (Term.ReadEventMicros(te, timeoutUs)) {
