@@ -25,6 +25,10 @@ int ReadyPollInterval(uint64_t notReadyMicros) {
     return static_cast<int>(std::clamp<uint64_t>(interval, ReadyPollMicros, ReadyPollMaxMicros));
 }
 
+uint64_t ReadyPollAhead(uint64_t expectedMicros) {
+    return std::max(ReadyPollAheadMicros, expectedMicros / ReadyPollAheadShare);
+}
+
 TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
     Options |= ofCentered;
     Insert(new TLabel(TRect(1, 2, 12, 3), "FileName :", nullptr));
@@ -152,9 +156,9 @@ void TCncDialog::HandleEvent(TEvent& event) {
         const uint64_t expected = TransferExpectedNotReadyMicros();
         if (!notReady)
             Application->RequestIdleEvents(0);
-        else if (expected > notReady + ReadyPollAheadMicros)
+        else if (expected > notReady + ReadyPollAhead(expected))
             Application->RequestIdleEvents(
-                static_cast<int>(expected - ReadyPollAheadMicros - notReady));
+                static_cast<int>(expected - ReadyPollAhead(expected) - notReady));
         else
             Application->RequestIdleEvents(ReadyPollInterval(notReady));
         return;
@@ -167,7 +171,7 @@ void TCncDialog::HandleEvent(TEvent& event) {
         // the step ends the wait then, long past its deadline. The strobe
         // ends at its deadline, as the controller sees it.
         const uint64_t back =
-            TransferState == tsCharDelay ? due + expected - ReadyPollAheadMicros : due;
+            TransferState == tsCharDelay ? due + expected - ReadyPollAhead(expected) : due;
         Application->RequestIdleEvents(static_cast<int>(
             std::min<uint64_t>(back, static_cast<uint64_t>(std::numeric_limits<int>::max()))));
         return;

@@ -24,8 +24,14 @@ constexpr int ReadyPollMaxMicros = 1'000'000;
 // The poll interval after the ready line has been low for notReadyMicros.
 int ReadyPollInterval(uint64_t notReadyMicros);
 // A controller with a steady pace is not looked at before this much ahead
-// of the time it took the last bytes; then at the usual polling pace.
+// of the time it took the last bytes; then at the usual polling pace. A
+// long busy time is measured up to a fiftieth of it late (the look that saw
+// the line rise), so it is looked at a 25th of it ahead, when that is more:
+// a look that found it ready already would lose its pace.
 constexpr uint64_t ReadyPollAheadMicros = 500;
+constexpr uint64_t ReadyPollAheadShare = 25;
+// How far ahead of a controller's expected readiness it is looked at.
+uint64_t ReadyPollAhead(uint64_t expectedMicros);
 
 // The longest the transmitter may block inside one event: a wait longer
 // than that is left to the event loop, which handles keys meanwhile and
@@ -37,8 +43,7 @@ constexpr uint64_t TransferBlockMicros = 500;
 // the waits (one slower than the delays) takes the next byte only once it
 // is ready, so a wait that ends late costs no time: the loop comes back at
 // the strobe's deadline itself, and after the wait not at its deadline but
-// only shortly before the controller is expected ready (ReadyPollAheadMicros
-// ahead), where the step ends the wait without sleeping out the rest and
+// only shortly before the controller is expected ready (ReadyPollAhead), where the step ends the wait without sleeping out the rest and
 // spinning its last microseconds.
 constexpr uint64_t TransferLaxSpellMicros = 2'000;
 
