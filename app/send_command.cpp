@@ -178,7 +178,12 @@ bool SendToEnd(const CommandLine& command, Progress& progress) {
             return false;
         }
         if (TransferState == tsSendByte) {
-            if (notReady) DelayIdleMicros(static_cast<unsigned>(ReadyPollInterval(notReady)));
+            // Its progress line counts the seconds of a silence as they
+            // pass, with no clock of its own: looked at as often as a step
+            // may block, however long the silence.
+            if (notReady)
+                DelayIdleMicros(static_cast<unsigned>(std::min<uint64_t>(
+                    static_cast<uint64_t>(ReadyPollInterval(notReady)), SendBlockMicros)));
             continue;
         }
         const uint64_t due = TransferDueInMicros();

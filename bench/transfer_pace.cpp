@@ -13,7 +13,8 @@
 //   - the time from a click (close the dialog) or a key (Alt-D, open it
 //     again) to its effect on the screen while the transfer runs;
 //   - the CPU while a controller that never gets ready holds the line low
-//     with the dialog open, beside a process that only waits as often.
+//     with the dialog open, beside a process that only waits as often
+//     (measured right after it, for as long).
 // Every run of the program and of the loop is checked on its own: the
 // capture equals the file, and the wire checker finds every wait at least
 // its setting.
@@ -757,12 +758,14 @@ int main(int argc, char** argv) {
             RemoveTree(dir);
             return 1;
         }
-        const double cpu = 100 * p.cpu / p.seconds;
+        // The whole process: the log's writer lives in it too.
+        const double cpu = 100 * (p.cpu + p.cpuWriter) / p.seconds;
         const Spread re = SpreadOf(p.pace.reaction);
         std::printf("controller busy %u us after each byte, %zu bytes at %s ms: %.4f x the "
-                    "controller-bound ideal; CPU %.2f%% of a core (the log's writer %.2f%%)%s\n",
+                    "controller-bound ideal; CPU %.2f%% of a core, the whole process (the "
+                    "program's thread %.2f%%, the log's writer %.2f%%)%s\n",
                     busy, size, Defaults.Text().c_str(), p.pace.Ratio(), cpu,
-                    100 * p.cpuWriter / p.seconds,
+                    100 * p.cpu / p.seconds, 100 * p.cpuWriter / p.seconds,
                     busy == 20000 ? " (goal < 1.2%)" : "");
         std::printf("  ready line's rise to the next strobe (%zu bytes): median %.0f us, p99 %.0f "
                     "us, max %.0f us (goal < 2.5 ms while the line was low < 100 ms)\n",
@@ -770,9 +773,10 @@ int main(int argc, char** argv) {
         std::printf("  checks: %s\n", p.checks.Ok() ? "capture = file, every wait >= setting"
                                                     : "FAILED");
         Row(Fmt("controller busy %u us after each byte, %zu bytes", busy, size),
-            Fmt("CPU %.2f %% of a core; %.4f x the controller-bound ideal; line's rise to the "
-                "strobe median %.0f, p99 %.0f, max %.0f us",
-                cpu, p.pace.Ratio(), re.median, re.p99, re.max),
+            Fmt("CPU %.2f %% of a core, the whole process (log writer %.2f %%); %.4f x the "
+                "controller-bound ideal; line's rise to the strobe median %.0f, p99 %.0f, max "
+                "%.0f us",
+                cpu, 100 * p.cpuWriter / p.seconds, p.pace.Ratio(), re.median, re.p99, re.max),
             busy == 20000 ? "CPU < 1.2 %; rise to strobe < 2.5 ms" : "rise to strobe < 2.5 ms");
         if (!p.checks.Ok() || re.max > 2500) rc = 1;
     } else if (stuckOnly <= 0) {
@@ -839,34 +843,32 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not start a transfer for the stuck run\n");
             rc = 1;
         } else {
-            // Past the first, quicker looks at the line: after 1 s the
-            // interval is at its longest.
-            s.Drain(1.5);
-            const uint64_t p0 = Wakeups(s.Pid());
-            const double d0 = BenchNow();
-            s.Drain(1.0);
-            const double pace = (BenchNow() - d0) / static_cast<double>(Wakeups(s.Pid()) - p0);
-            // What a wake-up costs on this machine whatever the program does:
-            // a process that only waits, as often, with the program's policy.
-            const pid_t bare = BareWaits(pace, sched_getscheduler(s.Pid()) & ~SCHED_RESET_ON_FORK);
+            // Past the first, quicker looks at the line.
+            s.Drain(2.5);
+            const int policy = sched_getscheduler(s.Pid()) & ~SCHED_RESET_ON_FORK;
             const double c0 = ProcessCpu(s.Pid()), w0 = BenchNow();
             const uint64_t n0 = Wakeups(s.Pid());
-            const double b0 = ProcessCpu(bare);
-            const uint64_t m0 = Wakeups(bare);
             s.Drain(stuckSeconds);
             const double c1 = ProcessCpu(s.Pid()), w1 = BenchNow();
             const uint64_t n1 = Wakeups(s.Pid());
-            const double b1 = ProcessCpu(bare);
+            const double rate = static_cast<double>(n1 - n0) / (w1 - w0);
+            // What a wake-up costs on this machine whatever the program does:
+            // a process that only waits, as often as the program woke, with
+            // its policy, for as long (the program waits on meanwhile).
+            const pid_t bare = BareWaits(1.0 / std::max(rate, 0.1), policy);
+            const double b0 = ProcessCpu(bare), v0 = BenchNow();
+            const uint64_t m0 = Wakeups(bare);
+            s.Drain(w1 - w0);
+            const double b1 = ProcessCpu(bare), v1 = BenchNow();
             const uint64_t m1 = Wakeups(bare);
             if (bare > 0) {
                 kill(bare, SIGKILL);
                 waitpid(bare, nullptr, 0);
             }
             const double cpu = 100.0 * (c1 - c0) / (w1 - w0);
-            const double bareCpu = 100.0 * (b1 - b0) / (w1 - w0);
+            const double bareCpu = 100.0 * (b1 - b0) / (v1 - v0);
             const double each = (c1 - c0) / static_cast<double>(std::max<uint64_t>(n1 - n0, 1));
             const double bareEach = (b1 - b0) / static_cast<double>(std::max<uint64_t>(m1 - m0, 1));
-            const double rate = static_cast<double>(n1 - n0) / (w1 - w0);
             std::printf("\ncontroller never ready, dialog open, 7,500 bytes loaded, %.0f s: CPU "
                         "%.3f%% of a core (goal < 0.2%%)\n",
                         w1 - w0, cpu);

@@ -1,6 +1,7 @@
 #include "cnclink/transfer_dialog.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cnclink/send_check.h"
 #include "cnclink/transfer_panel.h"
@@ -19,9 +20,13 @@
 
 int ReadyPollInterval(uint64_t notReadyMicros) {
     // A fiftieth of the time waited: the next byte after a pause goes out
-    // within 2 % of it, 2 ms after 100 ms of waiting.
+    // within 2 % of it, 2 ms after 100 ms of waiting, 1 s after 50 s.
     const uint64_t interval = notReadyMicros / ReadyPollShareOfWait;
     return static_cast<int>(std::clamp<uint64_t>(interval, ReadyPollMicros, ReadyPollMaxMicros));
+}
+
+uint64_t ReadyPollAhead(uint64_t expectedMicros) {
+    return std::max(ReadyPollAheadMicros, expectedMicros / ReadyPollAheadShare);
 }
 
 TCncDialog::TCncDialog() : TDialog(TRect(0, 0, 60, 12), "Dialog with VARDEN") {
@@ -141,20 +146,36 @@ void TCncDialog::HandleEvent(TEvent& event) {
     // deadline of the wait in progress (keys are handled meanwhile). An
     // idle dialog lets the program wait for input.
     if (!Application || TransferState == tsIdle) return;
+    // The panel's seconds change on time, however seldom the line is
+    // looked at.
+    const uint64_t change = Panel->MicrosToNextChange();
+    if (change <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        Application->RequestIdleEvents(static_cast<int>(change));
     if (TransferState == tsSendByte) {
         const uint64_t notReady = TransferNotReadyMicros();
         const uint64_t expected = TransferExpectedNotReadyMicros();
         if (!notReady)
             Application->RequestIdleEvents(0);
-        else if (expected > notReady + ReadyPollAheadMicros)
+        else if (expected > notReady + ReadyPollAhead(expected))
             Application->RequestIdleEvents(
-                static_cast<int>(expected - ReadyPollAheadMicros - notReady));
+                static_cast<int>(expected - ReadyPollAhead(expected) - notReady));
         else
             Application->RequestIdleEvents(ReadyPollInterval(notReady));
         return;
     }
     const uint64_t due = TransferDueInMicros();
-    const uint64_t early =
-        TransferExpectedNotReadyMicros() > TransferLaxSpellMicros ? 0 : DelayWakeEarlyMicros();
+    const uint64_t expected = TransferExpectedNotReadyMicros();
+    if (expected > TransferLaxSpellMicros) {
+        // The wait after the byte ends unseen on the wire: the loop comes
+        // back only shortly before the controller is expected ready, and
+        // the step ends the wait then, long past its deadline. The strobe
+        // ends at its deadline, as the controller sees it.
+        const uint64_t back =
+            TransferState == tsCharDelay ? due + expected - ReadyPollAhead(expected) : due;
+        Application->RequestIdleEvents(static_cast<int>(
+            std::min<uint64_t>(back, static_cast<uint64_t>(std::numeric_limits<int>::max()))));
+        return;
+    }
+    const uint64_t early = DelayWakeEarlyMicros();
     Application->RequestIdleEvents(due > early ? static_cast<int>(due - early) : 0);
 }

@@ -15,6 +15,15 @@ uint64_t RoundedSeconds(uint64_t micros) {
     return (micros + 500'000) / 1'000'000;
 }
 
+// Until RoundedSeconds of a time that grows, or of one that shrinks, next
+// changes.
+uint64_t UntilRoundedUp(uint64_t micros) {
+    return 1'000'000 - (micros + 500'000) % 1'000'000;
+}
+uint64_t UntilRoundedDown(uint64_t micros) {
+    return (micros + 500'000) % 1'000'000 + 1;
+}
+
 TTransferPanel::Inputs CurrentInputs() {
     TTransferPanel::Inputs in;
     in.Serial = Standing.Serial;
@@ -160,6 +169,22 @@ std::array<std::string, 6> TTransferPanel::Format(const Figures& f) {
     }
     PlaceLogError(l, f.LogError);
     return l;
+}
+
+uint64_t TTransferPanel::MicrosToNextChange() const {
+    if (Standing.Outcome != TransferOutcome::Running || Standing.PausedAt) return UINT64_MAX;
+    uint64_t next = UntilRoundedUp(TransferElapsedMicros());
+    // The wait in progress counts down the time remaining; waiting for the
+    // ready line, it stands.
+    if (TransferDueInMicros() > 0)
+        next = std::min(next, UntilRoundedDown(TransferRemainingMicros(walk_.AfterWaitMicros)));
+    // The notice of a silent controller, then its seconds, as Measure
+    // shows them.
+    if (const uint64_t notReady = TransferNotReadyMicros())
+        next = std::min(next, notReady < NotReadyNoticeMicros
+                                  ? NotReadyNoticeMicros - notReady
+                                  : 1'000'000 - notReady % 1'000'000);
+    return next;
 }
 
 std::array<std::string, 6> TTransferPanel::Lines() {

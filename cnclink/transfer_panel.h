@@ -18,6 +18,13 @@ public:
     // line: what does not change between two calls is not worked out again.
     void Refresh();
 
+    // How long until the texts change with the time alone (a second more
+    // elapsed or not ready, a second less remaining), in microseconds;
+    // UINT64_MAX while nothing counts. The dialog's loop comes back then,
+    // however seldom it looks at a silent controller. As of the last
+    // Refresh.
+    uint64_t MicrosToNextChange() const;
+
     // The texts as they stand, a line each (for the screen and for tests).
     static std::array<std::string, 6> Lines();
 

@@ -32,10 +32,10 @@ uint64_t WaitStart = 0;
 bool StrobeActive = false;
 // Since when the ready line has been found low; 0: not waiting for it.
 uint64_t NotReadySince = 0;
-// How long the controller was busy after the last two strobes ended: the
-// wait after the byte and the time the ready line then stayed low (0: it
-// was high at once). A controller's busy time runs from the strobe, so it
-// is the same after a short wait and after a line feed's long one.
+// How long the controller was busy after the last two strobes it was found
+// busy after: the wait after the byte and the time the ready line then
+// stayed low (0: none yet). A controller's busy time runs from the strobe,
+// so it is the same after a short wait and after a line feed's long one.
 uint64_t LastBusy = 0, BusyBefore = 0;
 // The wait after the byte last strobed, in milliseconds.
 unsigned LastWaitMillis = 0;
@@ -155,6 +155,8 @@ void StopTransfer() {
 // the program took in between. Each is still at least its setting, and the
 // settings are read at each use, so a change applies from the next byte.
 void TransferStep(uint64_t maxBlockMicros) {
+    // The end of the wait this step completed, if it did.
+    uint64_t waitEnd = 0;
     if (TransferState == tsCharDelay) {
         if (TooFar(CharDelayMillis(), maxBlockMicros)) return;
         const unsigned waitMs = CharDelayMillis();
@@ -166,6 +168,7 @@ void TransferStep(uint64_t maxBlockMicros) {
             ShowCount();
         }
         DelayFrom(WaitStart, waitMs);
+        waitEnd = DelayDeadline(WaitStart, waitMs);
         if (LastByte == LineFeed)
             LineLength = 0;
         else
@@ -188,14 +191,28 @@ void TransferStep(uint64_t maxBlockMicros) {
     }
     if (TransferState == tsSendByte) {
         if (!(ReadStatus() & ReadyBit)) {
-            if (NotReadySince == 0) NotReadySince = DelayNowMicros() | 1;
+            // Busy right after the wait: busy since its end, however much
+            // later the step came that ended it (the loop lets a controller
+            // known to be busy for long sleep past it).
+            if (NotReadySince == 0)
+                NotReadySince = (waitEnd ? std::min(waitEnd, DelayNowMicros())
+                                         : DelayNowMicros()) |
+                                1;
             return;
         }
         const uint64_t spell =
             NotReadySince ? DelayNowMicros() - (NotReadySince & ~uint64_t{1}) : 0;
         NoteByteOut(spell);
-        BusyBefore = LastBusy;
-        LastBusy = spell ? spell + LastWaitMillis * uint64_t{1000} : 0;
+        if (spell) {
+            BusyBefore = LastBusy;
+            LastBusy = spell + LastWaitMillis * uint64_t{1000};
+        } else if (TransferExpectedNotReadyMicros() > 0) {
+            // Ready at once where its pace said busy: the pace is gone.
+            LastBusy = BusyBefore = 0;
+        }
+        // Ready at once after a wait longer than the busy time (a line
+        // feed's) says nothing new of the pace: the next short wait is
+        // still followed by the same busy spell.
         NotReadySince = 0;
         uint8_t byte;
         if (LeadIn > 0) {

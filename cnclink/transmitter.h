@@ -55,9 +55,10 @@ uint64_t TransferDueInMicros();
 // waited for.
 uint64_t TransferNotReadyMicros();
 // A controller that stays busy for about the same time after every strobe
-// (the last two agree within a millisecond): how long it is expected to
-// keep the ready line low after the wait in progress (or the one just
-// ended), in microseconds; 0 when it shows no such pace.
+// (the last two spells it was found busy agree within a millisecond, and
+// it was not found ready since where that pace said busy): how long it is
+// expected to keep the ready line low after the wait in progress (or the
+// one just ended), in microseconds; 0 when it shows no such pace.
 uint64_t TransferExpectedNotReadyMicros();
 // The machine stood still (its dialog was closed) for pausedMicros: that
 // is no time the controller kept the ready line low.

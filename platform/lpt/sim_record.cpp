@@ -8,10 +8,12 @@
 
 namespace {
 
-// A writer that found something looks again soon; one that found nothing
-// looks less and less often, so an idle controller costs next to nothing.
-constexpr auto kBusyPause = std::chrono::milliseconds(10);
-constexpr auto kIdlePause = std::chrono::milliseconds(100);
+// The writer looks for new events this often, busy or not: each look is a
+// wake-up of its own (as dear as the transmitter's poll of a silent
+// controller), a tenth of a second is soon enough for a reader of the files,
+// and the ring holds far more than a transfer records meanwhile (at most a
+// few thousand events a second at the shortest delays).
+constexpr auto kPause = std::chrono::milliseconds(100);
 // How long a signal handler waits for the writer to finish a write.
 constexpr int64_t kAtOnceWaitNs = 50'000'000;
 
@@ -145,18 +147,15 @@ void SimRecord::WriteOutAtOnce() {
 
 void SimRecord::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
-    auto pause = kBusyPause;
     while (!stop_) {
-        wake_.wait_for(lock, pause);
+        wake_.wait_for(lock, kPause);
         if (stop_) break;
         lock.unlock();
-        bool wrote = false;
         if (TakeWriting(false)) {
-            wrote = WriteHeld();
+            WriteHeld();
             writing_.store(false, std::memory_order_release);
         }
         lock.lock();
-        pause = wrote ? kBusyPause : std::min<std::chrono::milliseconds>(pause * 2, kIdlePause);
     }
 }
 

@@ -15,7 +15,7 @@
 // The controller is called on the transmitter's own timing path, between a
 // deadline and the next register write: a system call there for every log
 // line would make the instrument what it measures. Add() only stores the
-// event; the writer thread turns the events into lines a few times a
+// event; the writer thread turns the events into lines ten times a
 // second, so a reader of the files sees them shortly after, and WriteOut()
 // or the end of the record brings the files up to date at once.
 class SimRecord {

@@ -58,7 +58,7 @@ uint64_t NowMicros() {
 // time of day is the one the clock shows.
 int64_t MicrosToNextSecond() {
     const int64_t us = CurrentClock().Now().tv_nsec / 1000;
-    return std::min<int64_t>(1'000'000 - us + 1'000, IdleWaitMaxMicros);
+    return 1'000'000 - us + 1'000;
 }
 
 TView* AsView(TStatusLine* s) {
@@ -377,15 +377,23 @@ void TProgram::GetEvent(TEvent& event) {
         const int64_t wantUs = IdleRequestMicros;
         IdleRequestMicros = -1;
         const uint64_t now = NowMicros();
-        if (wantUs < 0 || InputSinceIdle || now - LastIdleMicros >= IdleQuietMicros) {
+        if (wantUs < 0 || InputSinceIdle || now - LastIdleMicros >= IdleQuietMicros ||
+            now >= ClockTickMicros) {
             InputSinceIdle = false;
             LastIdleMicros = now;
             Idle();
             ++IdlePasses;
+            ClockTickMicros = now + static_cast<uint64_t>(MicrosToNextSecond());
         }
         // Whatever the last event changed is shown before we wait.
         FlushScreen();
-        int64_t timeoutUs = wantUs >= 0 ? wantUs : MicrosToNextSecond();
+        // However long a view lets the loop sleep, it wakes for the clock's
+        // next second and does its idle work then, so the top line ticks on
+        // time while a view polls seldom.
+        const int64_t toTick =
+            ClockTickMicros > now ? static_cast<int64_t>(ClockTickMicros - now) : 0;
+        int64_t timeoutUs =
+            wantUs >= 0 ? std::min<int64_t>(wantUs, toTick) : std::min(toTick, IdleWaitMaxMicros);
         if (Mouse.Held) timeoutUs = std::min<int64_t>(timeoutUs, AutoRepeatMs * 1000);
         TermEvent te;
         if (Term.ReadEventMicros(te, timeoutUs)) {

@@ -101,6 +101,7 @@ protected:
     bool InputSinceIdle = true;
     bool InputSinceFlush = true;
     uint64_t LastIdleMicros = 0;
+    uint64_t ClockTickMicros = 0; // when the clock on the top line changes next
     struct CursorState {
         int X = 0, Y = 0;
         bool Visible = false, Insert = false;

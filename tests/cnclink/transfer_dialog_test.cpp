@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -523,7 +524,7 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
         const int longer = requestAfter(TEvent{});
         EXPECT_GT(longer, ReadyPollMicros) << "a controller busy for long is polled less often";
         clock.Advance(1'000'000);
-        EXPECT_EQ(requestAfter(TEvent{}), ReadyPollMaxMicros);
+        EXPECT_EQ(requestAfter(TEvent{}), 1'025'000 / 50) << "a fiftieth of the time waited";
         port->SetStatus(0x08);
         EXPECT_EQ(requestAfter(TEvent{}), static_cast<int>(Settings.StrobeDelay) * 1000 - early);
         EXPECT_EQ(requestAfter(TEvent::Command(cmStopTransfer)), -1);
@@ -531,9 +532,11 @@ TEST_F(TransferDialogTest, AsksTheLoopToComeBackWhenTheTransmitterHasWork) {
 }
 
 // A controller that stays silent is looked at less and less often: the
-// loop comes back after a fiftieth of the time the line has been low (at
-// most 20 ms), so a silence of 30 s costs a few wake-ups a second, while a
-// controller back within 100 ms still gets its byte within 2.5 ms.
+// loop comes back after a fiftieth of the time the line has been low, and
+// whenever the panel has another second to show, so a silence of 30 s
+// costs a few wake-ups a second, while a controller back within 100 ms
+// still gets its byte within 2.5 ms, and the panel's seconds change on
+// time.
 TEST_F(TransferDialogTest, ASilentControllerIsPolledLessOftenTheLongerItIsSilent) {
     LoadBytes({'A'});
     ui->Call([this] {
@@ -552,14 +555,25 @@ TEST_F(TransferDialogTest, ASilentControllerIsPolledLessOftenTheLongerItIsSilent
             uint64_t at, next; // since the line went low, microseconds
         };
         std::vector<Look> looks;
+        int unseen = 0;
         while (clock.NowMicros() - lowSince < 30'000'000) {
             const int interval = requestAfter(TEvent{});
             ASSERT_GT(interval, 0);
             looks.push_back({clock.NowMicros() - lowSince,
                              clock.NowMicros() - lowSince + static_cast<uint64_t>(interval)});
-            clock.Advance(static_cast<uint64_t>(interval));
+            // Nothing the panel shows changes before the loop comes back.
+            const auto shown = TTransferPanel::Lines();
+            clock.Advance(static_cast<uint64_t>(interval) - 1);
+            if (TTransferPanel::Lines() != shown && ++unseen <= 3)
+                ADD_FAILURE() << "the panel changed unseen before " << looks.back().next
+                              << " us of silence: " << TTransferPanel::Lines()[0];
+            clock.Advance(1);
         }
+        EXPECT_EQ(unseen, 0);
         EXPECT_LT(looks.size(), 2'000u) << "30 s of silence: a few looks a second, not 500";
+        const auto late = std::count_if(looks.begin(), looks.end(),
+                                        [](const Look& l) { return l.at >= 20'000'000; });
+        EXPECT_LT(late, 40) << "from 20 s on, the panel's two changes a second and a look";
         for (const Look& l : looks) {
             // A rise just after a look is seen at the next one.
             if (l.at < 100'000) {
@@ -568,7 +582,6 @@ TEST_F(TransferDialogTest, ASilentControllerIsPolledLessOftenTheLongerItIsSilent
             EXPECT_LE(l.next - l.at, std::max<uint64_t>(ReadyPollMicros, l.at / 50))
                 << "within 2 % of the pause, after " << l.at << " us";
         }
-        EXPECT_EQ(looks.back().next - looks.back().at, 20'000u) << "at most 20 ms";
         StopTransfer();
     });
 }
@@ -623,9 +636,12 @@ TEST_F(TransferDialogTest, ASteadyControllerGetsTheByteAfterALineFeedAsSoonAsItI
 }
 
 // With a controller slower than the delays the next byte waits for the
-// ready line anyway: the waits are then ended at their deadlines by the
-// loop, not early by a step that sleeps and spins out the rest.
-TEST_F(TransferDialogTest, ASlowControllersWaitsEndAtTheirDeadlinesWithoutSpinning) {
+// ready line anyway: the strobe is ended at its deadline by the loop, and
+// the wait after the byte, which the wire does not show, only shortly
+// before the controller is expected ready, not early by a step that sleeps
+// and spins out the rest. Its busy time still counts from the wait's end,
+// so the pace stays known byte after byte.
+TEST_F(TransferDialogTest, ASlowControllersWaitsEndWhenItIsExpectedReadyWithoutSpinning) {
     LoadBytes({'A', 'B', 'C', 'D'});
     ui->Call([this] {
         TCncDialog d;
@@ -635,24 +651,67 @@ TEST_F(TransferDialogTest, ASlowControllersWaitsEndAtTheirDeadlinesWithoutSpinni
         const int early = static_cast<int>(DelayWakeEarlyMicros());
         constexpr uint64_t spell = 10'000;
         requestAfter(TEvent::Command(cmInitTransfer));
-        // One byte: strobe, the wait after it, then the controller busy.
-        auto oneByte = [&](int expectEarly) {
-            EXPECT_EQ(requestAfter(TEvent{}), strobe - expectEarly);
-            clock.Advance(static_cast<uint64_t>(strobe));
-            EXPECT_EQ(requestAfter(TEvent{}), wait - expectEarly);
-            clock.Advance(static_cast<uint64_t>(wait));
+        // One byte: the strobe, the wait after it, the controller busy for
+        // `spell` after the wait; the loop comes back when it asked to.
+        auto oneByte = [&](int strobeBack, int waitBack) {
+            EXPECT_EQ(requestAfter(TEvent{}), strobeBack) << "the byte is out, its strobe runs";
+            clock.Advance(static_cast<uint64_t>(strobeBack));
             port->SetStatus(0x00);
+            EXPECT_EQ(requestAfter(TEvent{}), waitBack) << "the strobe has ended";
+            const uint64_t waitEnd = clock.NowMicros() + static_cast<uint64_t>(wait);
+            clock.Advance(static_cast<uint64_t>(waitBack));
             requestAfter(TEvent{});
-            clock.Advance(spell);
+            ASSERT_EQ(TransferState, tsSendByte);
+            EXPECT_EQ(TransferNotReadyMicros(), std::max<uint64_t>(clock.NowMicros() - waitEnd, 1))
+                << "busy since the wait's end";
+            clock.Advance(waitEnd + spell - clock.NowMicros());
             port->SetStatus(0x08);
         };
-        oneByte(early); // sent at once: no pace yet
-        oneByte(early); // after one spell of the controller's
+        oneByte(strobe - early, wait - early); // sent at once: no pace yet
+        oneByte(strobe - early, wait - early); // after one spell of the controller's
         clock.ClearWaits();
-        oneByte(0);
+        const int ahead = static_cast<int>(ReadyPollAheadMicros);
+        oneByte(strobe, wait + static_cast<int>(spell) - ahead);
         EXPECT_EQ(TransferExpectedNotReadyMicros(), spell) << "the controller's pace is known";
         EXPECT_EQ(clock.Waits(), (std::vector<unsigned>{Settings.StrobeDelay, Settings.NotLFDelay}))
             << "each wait still counts its whole setting";
+        oneByte(strobe, wait + static_cast<int>(spell) - ahead);
+        EXPECT_EQ(TransferExpectedNotReadyMicros(), spell) << "and stays known";
+        StopTransfer();
+    });
+}
+
+// A steady controller whose busy time is shorter than a line feed's wait
+// is ready at once after it; that says nothing against its pace, so the
+// byte after the next short wait is still looked for only shortly before
+// the controller is ready, not polled for afresh from the wait's end.
+TEST_F(TransferDialogTest, ASteadyControllerKeepsItsPaceOverTheLineFeedsItIsReadyAfter) {
+    constexpr unsigned kBusy = 20'000; // longer than 1 + 9 ms, shorter than 35 ms
+    SimOptions options;
+    options.busy_us = kBusy;
+    UseSimController(options);
+    std::string text;
+    for (int line = 0; line < 6; ++line) text += std::string(30, 'A' + line) + "\n";
+    LoadBytes(std::vector<uint8_t>(text.begin(), text.end()));
+    ui->Call([&] {
+        TCncDialog d;
+        RequestAfter(d, TEvent::Command(cmInitTransfer));
+        std::vector<int> looks(1, 0); // looks at a low line, byte by byte
+        for (int step = 0; step < 100'000 && TransferState != tsIdle; ++step) {
+            const uint64_t before = sim->Strobes();
+            const bool waiting = TransferState == tsSendByte;
+            const int interval = RequestAfter(d, TEvent{});
+            if (sim->Strobes() > before)
+                looks.push_back(0);
+            else if (waiting)
+                ++looks.back();
+            if (interval < 0) break;
+            clock.Advance(static_cast<uint64_t>(std::max(interval, 1)));
+        }
+        ASSERT_EQ(sim->Strobes(), 16u + text.size() + 1);
+        // Past the lead-in, where the pace is learnt.
+        const int most = *std::max_element(looks.begin() + 20, looks.end());
+        EXPECT_LE(most, 4) << "looks at the line for one byte";
         StopTransfer();
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/group.h"
 #include "platform/ui/program.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/ui_harness.h"
 
 namespace {
@@ -68,9 +69,11 @@ public:
             }
         }
         if (ev.What == evNothing && Continuous) Application->RequestIdleEvents(0);
+        if (ev.What == evNothing && AskMicros >= 0) Application->RequestIdleEvents(AskMicros);
     }
     int Empty = 0;
     bool Continuous = false;
+    int AskMicros = -1; // a wait to ask for at every empty event
 };
 
 struct FocusFixture : ::testing::Test {
@@ -191,6 +194,33 @@ TEST(IdlePolicy, EmptyEventsReachTheModalViewAndWaitUnlessAsked) {
     ui.Call([&] { box->Continuous = true; });
     ui.IdlePasses(3);
     EXPECT_EQ(ui.Term().LastReadTimeout(), 0) << "continuous empty events: no wait";
+}
+
+// A view that lets the loop sleep long between its looks (a silent
+// controller's ready line) does not hold up the clock on the top line: the
+// wait still ends just after the next second of the time of day.
+TEST(IdlePolicy, ALongWaitAskedForEndsAtTheClocksNextSecond) {
+    TFixedClock clock;
+    clock.Set(2027, 1, 2, 12, 0, 0, 600'000'000);
+    SetClockService(&clock);
+    {
+        UiHarness ui(40, 10);
+        TModalBox* box = nullptr;
+        ui.Start();
+        ui.Exec([&] {
+            box = new TModalBox(TRect(0, 0, 20, 3));
+            Desktop->ExecView(box);
+            delete box;
+        });
+        ui.Call([&] { box->AskMicros = 5'000'000; });
+        ui.IdlePasses(3);
+        EXPECT_GT(ui.Term().LastReadTimeoutMicros(), 300'000);
+        EXPECT_LE(ui.Term().LastReadTimeoutMicros(), 401'000) << "0.4 s to the clock's next second";
+        ui.Call([&] { box->AskMicros = 20'000; });
+        ui.IdlePasses(3);
+        EXPECT_EQ(ui.Term().LastReadTimeoutMicros(), 20'000) << "a shorter wait stands";
+    }
+    SetClockService(nullptr);
 }
 
 TEST(Drawing, ViewsInFrontHideAndShadowsDarken) {
