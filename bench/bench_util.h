@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <ftw.h>
 #include <spawn.h>
 #include <string>
@@ -27,6 +28,31 @@ inline std::string MakeScratchFolder() {
         return std::string();
     }
     return tmpl;
+}
+
+// The commander's benchmarks work in root (drive C: of the program, with
+// DST to copy into) and anchor (where the everyday tool writes the same).
+struct CommanderScratch {
+    std::string Base, Root, Anchor;
+};
+inline bool MakeCommanderScratch(CommanderScratch& s) {
+    s.Base = MakeScratchFolder();
+    if (s.Base.empty()) return false;
+    s.Root = s.Base + "/root";
+    s.Anchor = s.Base + "/anchor";
+    mkdir(s.Root.c_str(), 0755);
+    mkdir(s.Anchor.c_str(), 0755);
+    mkdir((s.Root + "/DST").c_str(), 0755);
+    return true;
+}
+
+// A process's resident memory in KiB; -1 when it cannot be read.
+inline long ResidentKiBOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 // Removes path and everything below it; what cannot be removed stays.

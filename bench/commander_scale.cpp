@@ -151,13 +151,7 @@ public:
         return EndOfBurst() - t0;
     }
 
-    long ResidentKiB() const {
-        std::ifstream in("/proc/" + std::to_string(Pid) + "/status");
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-        return -1;
-    }
+    long ResidentKiB() const { return ResidentKiBOf(Pid); }
 
     std::string Seen;
 
@@ -233,12 +227,9 @@ int main(int argc, char** argv) {
     const Sizes z =
         quick ? Sizes{20L << 20, 200, 3, 6, 1000, 1} : Sizes{200L << 20, 2000, 20, 10, 16380, 5};
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
-    const std::string base = MakeScratchFolder();
-    if (base.empty()) return 1;
-    const std::string root = base + "/root", anchor = base + "/anchor";
-    mkdir(root.c_str(), 0755);
-    mkdir(anchor.c_str(), 0755);
-    mkdir((root + "/DST").c_str(), 0755);
+    CommanderScratch scratch;
+    if (!MakeCommanderScratch(scratch)) return 1;
+    const std::string &base = scratch.Base, &root = scratch.Root, &anchor = scratch.Anchor;
 
     // The folder to enter: the first entry by name and the largest file are
     // named so that the screen shows plainly when each is on top.

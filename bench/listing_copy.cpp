@@ -30,14 +30,6 @@ extern char** environ;
 
 namespace {
 
-long ResidentKiB(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 bool Touch(const std::string& path, long size) {
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     if (fd < 0) return false;
@@ -55,12 +47,9 @@ int main(int argc, char** argv) {
     // burst on the machine weighs most: its median is taken of more rounds.
     const int rounds = quick ? 1 : 5, copyRounds = quick ? 1 : 9;
     const std::string bin = std::string(VARDLINK_BINARY_DIR) + "/vardlink";
-    const std::string base = MakeScratchFolder();
-    if (base.empty()) return 1;
-    const std::string root = base + "/root", anchor = base + "/anchor";
-    mkdir(root.c_str(), 0755);
-    mkdir(anchor.c_str(), 0755);
-    mkdir((root + "/DST").c_str(), 0755);
+    CommanderScratch scratch;
+    if (!MakeCommanderScratch(scratch)) return 1;
+    const std::string &base = scratch.Base, &root = scratch.Root, &anchor = scratch.Anchor;
 
     // The big folder: long host names (each shown by an alias) and 8.3 ones,
     // the first by name marked so that the screen shows when it is on top.
@@ -121,9 +110,9 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         s.Send(top);
         s.Drain(0.2);
-        const long rssBefore = ResidentKiB(s.Pid());
+        const long rssBefore = ResidentKiBOf(s.Pid());
         const double t = Timed(s, " ", "a1b2c3", 120);
-        const long rss = ResidentKiB(s.Pid());
+        const long rss = ResidentKiBOf(s.Pid());
         if (r == 0) {
             before = rssBefore;
             held = rss;

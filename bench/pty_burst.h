@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "bench/pty_session.h"
 
 class PtyProgram {
@@ -87,13 +88,7 @@ public:
         return Last - t0;
     }
 
-    long ResidentKiB() const {
-        std::ifstream in("/proc/" + std::to_string(Pid) + "/status");
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-        return -1;
-    }
+    long ResidentKiB() const { return ResidentKiBOf(Pid); }
 
     // What came since the last timed keys.
     std::string Seen;
