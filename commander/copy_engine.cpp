@@ -1,10 +1,9 @@
 #include "commander/copy_engine.h"
 
-#include <vector>
-
 #include "commander/progress_dialog.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_buffer.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
 
     // Kept from copy to copy: a tree copy would otherwise map and unmap a
     // megabyte for every file. Used only where the kernel cannot copy.
-    static std::vector<char> buffer;
+    static FileBuffer buffer;
     if (buffer.empty()) buffer.resize(CopyBlockSize);
     do {
         const uint32_t block =
@@ -80,7 +79,7 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
         remaining -= block;
         uint32_t done = 0;
         bool readShort = false;
-        const int rc = out.CopyFrom(in, block, done, readShort, buffer.data(), CopyBlockSize);
+        const int rc = out.CopyFrom(in, block, done, readShort, reinterpret_cast<char*>(buffer.data()), CopyBlockSize);
         if (readShort || rc == deDiskRead) {
             in.Close();
             CopyError("Error Reading\r\n" + src);

@@ -89,7 +89,7 @@ bool TFileLines::Scan(uint32_t bytes) {
         }
         budget -= std::min<uint64_t>(budget, got);
     }
-    if (Done) std::vector<uint8_t>().swap(Chunk);
+    if (Done) FileBuffer().swap(Chunk);
     return !Done;
 }
 

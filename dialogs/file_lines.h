@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/file_buffer.h"
 #include "platform/dos/files.h"
 
 // The longest line the viewer keeps; the rest of a longer line is skipped.
@@ -59,10 +60,10 @@ private:
     // that is still open began.
     uint8_t Before1 = '\n', Before2 = 0;
     int64_t OpenLine = -1;
-    std::vector<uint8_t> Chunk; // the scan's read buffer, dropped when done
+    FileBuffer Chunk; // the scan's read buffer, dropped when done
 
     // Bytes of the file read for showing.
-    mutable std::vector<uint8_t> Window;
+    mutable FileBuffer Window;
     mutable int64_t WindowAt = 0;
     mutable std::size_t WindowLen = 0;
     // The last line found, where the next one is usually looked for.

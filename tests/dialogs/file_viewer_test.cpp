@@ -231,6 +231,52 @@ TEST_F(FileViewerRead, LinesAreFoundAnywhereWhileTheIndexGrows) {
     EXPECT_LT(lines.MemoryBytes(), content.size() / 2);
 }
 
+// The widest line of files of short lines, where many lines begin in each
+// few bytes the scan looks at together: one line wider than the rest,
+// starting at each place in those bytes, lines ending every way, and files
+// read in slices that end inside line ends.
+TEST_F(FileViewerRead, TheWidestOfShortLinesWhereverItIs) {
+    struct Case {
+        unsigned Widest, Seed;
+        uint32_t Slice;
+    };
+    const Case cases[] = {{1, 1, 4096},  {3, 2, 4097},   {9, 3, 5000},  {15, 4, 3 * 4096 + 1},
+                          {16, 5, 4095}, {17, 6, 65536}, {31, 7, 9999}, {70, 8, 1u << 20}};
+    for (const Case& c : cases) {
+        unsigned seed = c.Seed;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        for (std::size_t shift = 0; shift < 32; ++shift) {
+            std::string content;
+            const std::size_t widestAt = 6000 + shift;
+            bool placed = false;
+            while (content.size() < 20000) {
+                std::size_t len = next() % c.Widest;
+                if (!placed && content.size() + c.Widest + 3 > widestAt) {
+                    // Empty lines up to the place, then the one widest line.
+                    content.append(widestAt - content.size(), '\n');
+                    len = c.Widest;
+                    placed = true;
+                }
+                content.append(len, static_cast<char>('a' + len % 26));
+                const unsigned end = next() % 4;
+                content += end == 0 ? "\r" : end == 1 ? "\n" : "\r\n";
+            }
+            const std::vector<std::string> expected = SplitPlainly(content);
+            std::size_t widest = 0;
+            for (const auto& l : expected) widest = std::max(widest, l.size());
+            WriteHost(C + "/SHORT.TXT", content);
+            TFileLines lines;
+            ASSERT_EQ(lines.Open("C:\\SHORT.TXT"), 0);
+            while (lines.Scan(c.Slice)) {
+            }
+            ASSERT_EQ(lines.Longest(), static_cast<int>(widest)) << c.Widest << " at " << widestAt;
+            ASSERT_EQ(static_cast<std::size_t>(lines.Count()), expected.size()) << c.Widest;
+            for (int i = 0; i < lines.Count(); i += 97)
+                ASSERT_EQ(lines.At(i), expected[static_cast<std::size_t>(i)]) << c.Widest;
+        }
+    }
+}
+
 // The window on a screen of 80 x 25: title on row 1, the text from row 2,
 // column 1, 78 columns by 21 rows.
 class FileWindowTest : public DosTempTest {

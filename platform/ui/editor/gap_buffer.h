@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/file_buffer.h"
+
 class TGapBuffer {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);
@@ -59,19 +61,9 @@ public:
     void MoveGap(size_t pos);
 
 private:
-    // Bytes that are not zeroed when they are made: each is written before
-    // it is read, and on a big text the zeroing would be a pass over all of
-    // it (and its page faults) before the real work.
-    template <class T> struct TRawAllocator : std::allocator<T> {
-        template <class U> struct rebind { using other = TRawAllocator<U>; };
-        TRawAllocator() = default;
-        template <class U> TRawAllocator(const TRawAllocator<U>&) noexcept {}
-        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-        template <class U, class... Args> void construct(U* p, Args&&... args) {
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-        }
-    };
-    std::vector<uint8_t, TRawAllocator<uint8_t>> Data;
+    // A file is read straight into it, and bytes are not zeroed when they
+    // are made: each is written before it is read.
+    FileBuffer Data;
     size_t GapStart = 0;
     size_t GapEnd = 0;
     size_t GapLen() const { return GapEnd - GapStart; }
