@@ -1,5 +1,7 @@
 #include "commander/copy_engine.h"
 
+#include <vector>
+
 #include "commander/progress_dialog.h"
 #include "dialogs/message_boxes.h"
 #include "platform/dos/dos.h"
@@ -71,7 +73,7 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
 
     // Kept from copy to copy: a tree copy would otherwise map and unmap a
     // megabyte for every file. Used only where the kernel cannot copy.
-    static FileBuffer buffer;
+    static std::vector<char, FileBufferAllocator<char>> buffer;
     if (buffer.empty()) buffer.resize(CopyBlockSize);
     do {
         const uint32_t block =
@@ -79,7 +81,7 @@ bool CopyFileData(const std::string& src, const HostIdentity& srcEntry, const TC
         remaining -= block;
         uint32_t done = 0;
         bool readShort = false;
-        const int rc = out.CopyFrom(in, block, done, readShort, reinterpret_cast<char*>(buffer.data()), CopyBlockSize);
+        const int rc = out.CopyFrom(in, block, done, readShort, buffer.data(), CopyBlockSize);
         if (readShort || rc == deDiskRead) {
             in.Close();
             CopyError("Error Reading\r\n" + src);
