@@ -76,6 +76,21 @@ public:
     int AskMicros = -1; // a wait to ask for at every empty event
 };
 
+// An empty modal box running on the desktop of a started harness, for the
+// idle policy's tests to count and steer its empty events.
+TModalBox* RunEmptyModalBox(UiHarness& ui) {
+    TModalBox* box = nullptr;
+    ui.Start();
+    // The box outlives this call: the lambda keeps its own pointer to it.
+    ui.Exec([&box] {
+        auto* modal = new TModalBox(TRect(0, 0, 20, 3));
+        box = modal;
+        Desktop->ExecView(modal);
+        delete modal;
+    });
+    return box;
+}
+
 struct FocusFixture : ::testing::Test {
     UiHarness ui{40, 10};
     std::vector<std::string> log;
@@ -180,13 +195,7 @@ TEST(GroupPhases, ConsumedKeyStopsTheLaterPhases) {
 
 TEST(IdlePolicy, EmptyEventsReachTheModalViewAndWaitUnlessAsked) {
     UiHarness ui(40, 10);
-    TModalBox* box = nullptr;
-    ui.Start();
-    ui.Exec([&] {
-        box = new TModalBox(TRect(0, 0, 20, 3));
-        Desktop->ExecView(box);
-        delete box;
-    });
+    TModalBox* box = RunEmptyModalBox(ui);
     int before = box->Empty;
     ui.IdlePasses(5);
     EXPECT_EQ(box->Empty - before, 5 + 0) << "each idle pass is one empty event";
@@ -205,13 +214,7 @@ TEST(IdlePolicy, ALongWaitAskedForEndsAtTheClocksNextSecond) {
     SetClockService(&clock);
     {
         UiHarness ui(40, 10);
-        TModalBox* box = nullptr;
-        ui.Start();
-        ui.Exec([&] {
-            box = new TModalBox(TRect(0, 0, 20, 3));
-            Desktop->ExecView(box);
-            delete box;
-        });
+        TModalBox* box = RunEmptyModalBox(ui);
         ui.Call([&] { box->AskMicros = 5'000'000; });
         ui.IdlePasses(3);
         EXPECT_GT(ui.Term().LastReadTimeoutMicros(), 300'000);
